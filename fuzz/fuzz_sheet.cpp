@@ -16,10 +16,24 @@
 
 #include "checks.h"
 #include "core/term_reader.h"
-#include "shiftsheet/timesheet.h"
+#include "shiftsheet/report.h"
+#include "shiftsheet/sheet.h"
 #include "shiftsum/expression.h"
 
 namespace {
+
+// Reads each entry of file, called name in messages, into report.
+void read_timesheet(std::FILE* file, const std::string& name, Report& report, Faults& faults)
+{
+  Sheet sheet;
+  sheet.input.file = file;
+  sheet.overnight = report.options.overnight;
+  sheet.labels = report.options.each || report.options.by != Key::kNone;
+  sheet.entry.file = name;
+  Entry entry;
+  while (next_entry(sheet, entry, faults))
+    add_entry(report, entry, faults);
+}
 
 // Reads bytes, as the file "fuzz", into report; how many faults it named. The bytes are read
 // from memory: a file per input would cost more than the reading.

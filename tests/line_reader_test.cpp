@@ -61,7 +61,7 @@ TEST(LineReader, ReadsKindsLabelsTagsAndTerms)
   };
   for (const auto& c : cases) {
     SheetLine line;
-    LineFault fault;
+    Fault fault;
     EXPECT_TRUE(parse_line(c.text, false, line, fault)) << c.text << ": " << describe_fault(fault);
     EXPECT_EQ(line.kind, c.kind) << c.text;
     EXPECT_EQ(line.label, c.label) << c.text;
@@ -82,7 +82,7 @@ TEST(LineReader, ReadsNightsOnlyWhenAskedAndOnlyFromAfternoonToMorning)
   };
   for (const auto& c : cases) {
     SheetLine line;
-    LineFault fault;
+    Fault fault;
     EXPECT_FALSE(parse_line(c.text, false, line, fault)) << c.text;
     EXPECT_EQ(parse_line(c.text, true, line, fault), *c.terms != '\0') << c.text;
     if (*c.terms != '\0') {
@@ -197,7 +197,7 @@ TEST(LineReader, SaysWhereAndWhyALineDoesNotReadWithEachReading)
   };
   for (const auto& c : cases) {
     SheetLine line;
-    LineFault fault;
+    Fault fault;
     EXPECT_FALSE(parse_line(c.text, false, line, fault)) << c.text;
     std::string message = describe_fault(fault);
     EXPECT_EQ(column_at(c.text, fault.offset), c.column) << c.text << "\n" << message;

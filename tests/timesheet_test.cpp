@@ -1,4 +1,5 @@
-#include "shiftsheet/timesheet.h"
+#include "shiftsheet/report.h"
+#include "shiftsheet/sheet.h"
 
 #include <cstdio>
 #include <cstring>
@@ -14,6 +15,19 @@
 #endif
 
 namespace {
+
+// Reads each entry of file, called name in messages, into report.
+void read_timesheet(std::FILE* file, const std::string& name, Report& report, Faults& faults)
+{
+  Sheet sheet;
+  sheet.input.file = file;
+  sheet.overnight = report.options.overnight;
+  sheet.labels = report.options.each || report.options.by != Key::kNone;
+  sheet.entry.file = name;
+  Entry entry;
+  while (next_entry(sheet, entry, faults))
+    add_entry(report, entry, faults);
+}
 
 const char* const kWeek =
     "# Week 50\n(9:23,17:35) - 0:30     # Monday, less lunch\n\n+ (10:11,18:17) - 0:40  # "

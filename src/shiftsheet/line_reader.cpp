@@ -44,7 +44,7 @@ enum class Kind : std::uint8_t {
 // A token as lex cuts it; one made as Token{} is the end of a line, with no value.
 struct Token {
   Kind kind;
-  Fault bad;
+  FaultKind bad;
   bool blank_before;
   bool meridiem;     // a clock with am or pm
   bool hour_form;    // a duration written as a clock's hours may be, as 22h or 6h30
@@ -286,7 +286,7 @@ std::size_t meridiem_end(std::string_view text, std::size_t at, bool& pm, std::s
   return pm || lower(text[from]) == 'a' ? from + 2 : 0;
 }
 
-void set_bad(Token& token, Fault fault)
+void set_bad(Token& token, FaultKind fault)
 {
   token.kind = Kind::kBad;
   token.bad = fault;
@@ -325,11 +325,11 @@ void value_clock(const Field& hours, const Field& minutes, bool pm, Token& token
   token.time_of_day =
       token.meridiem || (hours.length > 0 && minutes.length == 2 && minutes.value < kHour);
   if (!fits_32_bits(hours.value) || !fits_32_bits(minutes.value) || !fits_32_bits(token.minutes))
-    return set_bad(token, Fault::kTooLarge);
+    return set_bad(token, FaultKind::kTooLarge);
   if (!token.meridiem)
     return;
   if (hours.value < 1 || hours.value > kHoursOfClock || minutes.value >= kHour)
-    return set_bad(token, Fault::kNoonHours);
+    return set_bad(token, FaultKind::kNoonHours);
   token.minutes = hours.value % kHoursOfClock * kHour + (pm ? kNoon : 0) + minutes.value;
 }
 
@@ -338,11 +338,11 @@ void value_clock(const Field& hours, const Field& minutes, bool pm, Token& token
 void value_duration(const Field& first, char unit, const Field& part, Token& token)
 {
   if (first.length > kLongestField)
-    return set_bad(token, Fault::kTooLarge);
+    return set_bad(token, FaultKind::kTooLarge);
   token.hour_form = unit == 'h';
   token.minutes = unit == 'm' ? first.value : first.value * kHour;
   if (unit == 'h' && (part.length > 2 || part.value >= kHour))
-    return set_bad(token, Fault::kOverMinutes);
+    return set_bad(token, FaultKind::kOverMinutes);
   if (unit == 'h')
     token.minutes += part.value;
   else if (unit != 'm' && part.length == 1)
@@ -350,9 +350,9 @@ void value_duration(const Field& first, char unit, const Field& part, Token& tok
   else if (unit != 'm' && part.length == 2 && part.value % kQuarter == 0)
     token.minutes += part.value * kHour / kHundredths;
   else if (unit != 'm')
-    return set_bad(token, Fault::kDecimal);
+    return set_bad(token, FaultKind::kDecimal);
   if (!fits_32_bits(token.minutes))
-    set_bad(token, Fault::kTooLarge);
+    set_bad(token, FaultKind::kTooLarge);
 }
 
 // Reads what follows the first digits of a number token into token's kind: a colon and
@@ -440,7 +440,7 @@ void lex_other(std::string_view text, Token& token)
     return lex_number(text, token);
   const LookAlike* look_alike = cls == kPlain ? nullptr : look_alike_at(text.substr(token.begin));
   if (look_alike != nullptr || cls == kControl) {
-    set_bad(token, Fault::kForeign);
+    set_bad(token, FaultKind::kForeign);
     if (look_alike != nullptr && std::string_view(look_alike->name).substr(0, 10) == "an en dash")
       token.kind = Kind::kEnDash;  // in UTF-8 or in Windows-1252
     token.end += look_alike != nullptr ? look_alike->bytes.size() - 1 : 0;
@@ -488,7 +488,7 @@ struct Reader {
   std::array<Token, 4> ring;  // the token at hand, then the two after it, and a spare
   std::size_t head = 0;
   SheetLine* line = nullptr;
-  LineFault* fault = nullptr;
+  Fault* fault = nullptr;
 };
 
 // Where the token after token is looked for.
@@ -541,10 +541,10 @@ std::string_view rest_of_line(const Reader& reader, std::size_t offset)
   return slice(reader, offset, end);
 }
 
-bool fail(Reader& reader, Fault kind, std::size_t offset, std::string_view text,
+bool fail(Reader& reader, FaultKind kind, std::size_t offset, std::string_view text,
           std::string_view other = {})
 {
-  LineFault& fault = *reader.fault;
+  Fault& fault = *reader.fault;
   fault.kind = kind;
   fault.offset = offset;
   fault.text = text;
@@ -558,7 +558,7 @@ bool fail_token(Reader& reader, const Token& token)
 }
 
 // A fault of the interval in parentheses that begins at text[open], shown to its ')'.
-bool fail_paren(Reader& reader, Fault kind, std::size_t open, std::string_view other = {})
+bool fail_paren(Reader& reader, FaultKind kind, std::size_t open, std::string_view other = {})
 {
   std::size_t close = reader.text.find(')', open);
   std::string_view shown =
@@ -572,21 +572,21 @@ bool take_interval(Reader& reader, const Token& start, const Token& end, std::si
 {
   const Token& plain = start.meridiem ? end : start;
   if (start.meridiem != end.meridiem && plain.hour >= 1 && plain.hour <= kHoursOfClock)
-    return fail(reader, Fault::kHalfMeridiem, offset, text, written(reader, plain));
+    return fail(reader, FaultKind::kHalfMeridiem, offset, text, written(reader, plain));
   std::int64_t to = end.minutes;
   // "12:00-4:00" could end at 16:00 as well as the next day: --overnight leaves it an error.
   bool afternoon = !end.meridiem && end.hour >= 1 && end.hour < kHoursOfClock &&
                    to + kNoon >= start.minutes + kShortestAfternoon;
   if (reader.overnight && start.minutes >= kNoon && to < kNoon && !afternoon)
     to += kDay;
-  LineFault& fault = *reader.fault;
+  Fault& fault = *reader.fault;
   if (to <= start.minutes) {
     fault.from = start.minutes;
     fault.to = to;
     fault.paren = paren;
     fault.spaced = spaced;
     fault.end_marked = end.meridiem;
-    return fail(reader, to == start.minutes ? Fault::kEndsAtStart : Fault::kEndsBefore, offset,
+    return fail(reader, to == start.minutes ? FaultKind::kEndsAtStart : FaultKind::kEndsBefore, offset,
                 text);
   }
   term.minutes = to - start.minutes;
@@ -603,23 +603,23 @@ bool read_paren_interval(Reader& reader, SheetTerm& term)
   if (start.kind == Kind::kBad)
     return fail_token(reader, start);
   if (start.kind == Kind::kWord || start.kind == Kind::kNumber)
-    return fail(reader, Fault::kWords, open, rest_of_line(reader, open));
+    return fail(reader, FaultKind::kWords, open, rest_of_line(reader, open));
   if (start.kind != Kind::kClock)
-    return fail_paren(reader, Fault::kParenNoStart, open);
+    return fail_paren(reader, FaultKind::kParenNoStart, open);
   advance(reader);
   advance(reader);
   const Token& comma = peek(reader, 0);
   if (comma.kind == Kind::kDash || comma.kind == Kind::kEnDash)
-    return fail_paren(reader, Fault::kParenDash, open, written(reader, comma));
+    return fail_paren(reader, FaultKind::kParenDash, open, written(reader, comma));
   if (comma.kind != Kind::kComma)
-    return fail_paren(reader, Fault::kParenNoComma, open);
+    return fail_paren(reader, FaultKind::kParenNoComma, open);
   const Token end = peek(reader, 1);
   if (end.kind == Kind::kBad)
     return fail_token(reader, end);
   if (end.kind != Kind::kClock)
-    return fail_paren(reader, Fault::kParenNoEnd, open);
+    return fail_paren(reader, FaultKind::kParenNoEnd, open);
   if (peek(reader, 2).kind != Kind::kClose)
-    return fail_paren(reader, Fault::kParenNoClose, open);
+    return fail_paren(reader, FaultKind::kParenNoClose, open);
   const std::size_t close = peek(reader, 2).end;
   advance(reader);
   advance(reader);
@@ -650,17 +650,17 @@ bool read_term(Reader& reader, Place place, SheetTerm& term, bool& interval)
       return fail_token(reader, token);
     case Kind::kNumber:
       if (dash.kind == Kind::kWord)  // "30 min lunch"
-        return fail(reader, Fault::kWords, token.begin, rest_of_line(reader, token.begin),
+        return fail(reader, FaultKind::kWords, token.begin, rest_of_line(reader, token.begin),
                     operator_before(place));
-      return fail(reader, Fault::kNumber, token.begin, written(reader, token));
+      return fail(reader, FaultKind::kNumber, token.begin, written(reader, token));
     case Kind::kWord:
-      return fail(reader, Fault::kWords, token.begin, rest_of_line(reader, token.begin),
+      return fail(reader, FaultKind::kWords, token.begin, rest_of_line(reader, token.begin),
                   operator_before(place));
     case Kind::kClock:
     case Kind::kDuration:
       break;
     default:
-      return fail(reader, Fault::kStray, token.begin, written(reader, token));
+      return fail(reader, FaultKind::kStray, token.begin, written(reader, token));
   }
   // "22h-6h" or "9:00-17": a range of hours, or a subtraction.
   bool hour_end = token.kind == Kind::kClock && next.kind == Kind::kNumber &&
@@ -669,20 +669,20 @@ bool read_term(Reader& reader, Place place, SheetTerm& term, bool& interval)
   if (dash.kind == Kind::kDash && ((token.hour_form && next.hour_form) || hour_end)) {
     reader.fault->from = token.minutes;
     reader.fault->to = hour_end ? field_value(written(reader, next)) * kHour : next.minutes;
-    return fail(reader, Fault::kHourRange, token.begin, slice(reader, token.begin, next.end));
+    return fail(reader, FaultKind::kHourRange, token.begin, slice(reader, token.begin, next.end));
   }
   bool dashed = token.kind == Kind::kClock && next.kind == Kind::kClock &&
                 (dash.kind == Kind::kDash || dash.kind == Kind::kEnDash);
   bool spaced = dash.blank_before || next.blank_before;
   if (dashed && dash.kind == Kind::kDash && place == Place::kPlus && spaced)
-    return fail(reader, Fault::kEitherDash, token.begin, written(reader, token),
+    return fail(reader, FaultKind::kEitherDash, token.begin, written(reader, token),
                 written(reader, next));
   if (dashed && (place != Place::kMinus || dash.kind == Kind::kEnDash)) {
     interval = true;
     if (!token.time_of_day)
-      return fail(reader, Fault::kBadEnd, token.begin, written(reader, token));
+      return fail(reader, FaultKind::kBadEnd, token.begin, written(reader, token));
     if (!next.time_of_day)
-      return fail(reader, Fault::kBadEnd, next.begin, written(reader, next));
+      return fail(reader, FaultKind::kBadEnd, next.begin, written(reader, next));
     const Token start = token;
     const Token end = next;
     advance(reader);
@@ -692,7 +692,7 @@ bool read_term(Reader& reader, Place place, SheetTerm& term, bool& interval)
                          false, spaced, term);
   }
   if (token.meridiem)
-    return fail(reader, Fault::kLoneMeridiem, token.begin, written(reader, token));
+    return fail(reader, FaultKind::kLoneMeridiem, token.begin, written(reader, token));
   term.minutes = token.minutes;
   advance(reader);
   return true;
@@ -716,7 +716,7 @@ bool check_overlap(Reader& reader)
       --stop;
     reader.fault->from = last.from;
     reader.fault->to = last.to;
-    return fail(reader, Fault::kOverlap, last.offset, slice(reader, other.offset, end),
+    return fail(reader, FaultKind::kOverlap, last.offset, slice(reader, other.offset, end),
                 slice(reader, last.offset, stop));
   }
   return true;
@@ -739,9 +739,9 @@ bool read_operator(Reader& reader)
   advance(reader);
   const Token& next = peek(reader, 0);
   if (next.kind == Kind::kEnd)
-    return fail(reader, Fault::kOperatorAlone, sign.begin, written(reader, sign));
+    return fail(reader, FaultKind::kOperatorAlone, sign.begin, written(reader, sign));
   if (next.kind == Kind::kPlus || next.kind == Kind::kDash)
-    return fail(reader, Fault::kTwoOperators, next.begin, written(reader, sign),
+    return fail(reader, FaultKind::kTwoOperators, next.begin, written(reader, sign),
                 written(reader, next));
   return true;
 }
@@ -753,8 +753,8 @@ bool fail_after(Reader& reader, std::string_view before, bool interval)
   if (next.kind == Kind::kWord) {
     if (!interval && peek(reader, 1).kind == Kind::kClock &&
         is_one_of(written(reader, next), kRangeWords))
-      return fail(reader, Fault::kRangeWord, next.begin, before, written(reader, peek(reader, 1)));
-    return fail(reader, Fault::kWords, next.begin, rest_of_line(reader, next.begin), before);
+      return fail(reader, FaultKind::kRangeWord, next.begin, before, written(reader, peek(reader, 1)));
+    return fail(reader, FaultKind::kWords, next.begin, rest_of_line(reader, next.begin), before);
   }
   auto from = static_cast<std::size_t>(before.data() - reader.text.data());
   bool open_clock = before.back() == ':' && before.find(':') + 1 == before.size();
@@ -763,13 +763,13 @@ bool fail_after(Reader& reader, std::string_view before, bool interval)
     case Kind::kEnDash:
       return fail_token(reader, next);
     case Kind::kClose:
-      return fail(reader, Fault::kStrayClose, next.begin, {}, before);
+      return fail(reader, FaultKind::kStrayClose, next.begin, {}, before);
     case Kind::kNumber:
       if (open_clock && next.end - next.begin <= 2 && is_digit(reader.text[next.begin]))
-        return fail(reader, Fault::kBlankInClock, from, slice(reader, from, next.end));
+        return fail(reader, FaultKind::kBlankInClock, from, slice(reader, from, next.end));
       if (peek(reader, 1).kind == Kind::kWord)
-        return fail(reader, Fault::kWords, next.begin, rest_of_line(reader, next.begin), before);
-      return fail(reader, Fault::kNumber, next.begin, written(reader, next), before);
+        return fail(reader, FaultKind::kWords, next.begin, rest_of_line(reader, next.begin), before);
+      return fail(reader, FaultKind::kNumber, next.begin, written(reader, next), before);
     default:
       break;
   }
@@ -777,12 +777,12 @@ bool fail_after(Reader& reader, std::string_view before, bool interval)
   const SheetLine& line = *reader.line;
   if (open_clock && line.terms.size() == 1 && !line.label.empty()) {
     auto label = static_cast<std::size_t>(line.label.data() - reader.text.data());
-    return fail(reader, Fault::kMarkedLabel, label, slice(reader, label, from + before.size()));
+    return fail(reader, FaultKind::kMarkedLabel, label, slice(reader, label, from + before.size()));
   }
   std::string_view shown = written(reader, next);
   if (next.kind == Kind::kOpen)
     shown = rest_of_line(reader, next.begin);
-  return fail(reader, Fault::kSideBySide, next.begin, before, shown);
+  return fail(reader, FaultKind::kSideBySide, next.begin, before, shown);
 }
 
 // Reads what follows the term that begins at offset, not the end of the line: an operator,
@@ -807,7 +807,7 @@ bool read_joint(Reader& reader, std::size_t offset, bool interval, Place& place,
     return true;
   }
   if (next.kind == Kind::kComma)
-    return fail(reader, Fault::kStrayComma, next.begin, {}, before);
+    return fail(reader, FaultKind::kStrayComma, next.begin, {}, before);
   return fail_after(reader, before, interval);
 }
 
@@ -840,12 +840,12 @@ bool check_range_word(Reader& reader, std::size_t offset, std::string_view word)
   std::string_view from = word.substr(0, dash);
   std::string_view to = word.substr(dash + 1);
   if (is_clock_digits(from) && is_clock_digits(to))
-    return fail(reader, Fault::kClockRange, offset, word);
+    return fail(reader, FaultKind::kClockRange, offset, word);
   if (from.size() > 2 || to.size() > 2 || !is_digits_and_blanks(from) || !is_digits_and_blanks(to))
     return true;
   reader.fault->from = field_value(from) * kHour;
   reader.fault->to = field_value(to) * kHour;
-  return fail(reader, Fault::kHourRange, offset, word);
+  return fail(reader, FaultKind::kHourRange, offset, word);
 }
 
 // The fault of a label that no term follows, the token at hand being the end or a mark: its
@@ -859,17 +859,17 @@ bool fail_label_alone(Reader& reader, std::size_t begin, std::size_t last_word, 
       is_digits_and_blanks(word)) {
     reader.fault->from = field_value(word) * kHour;
     reader.fault->to = peek(reader, 1).minutes;
-    return fail(reader, Fault::kHourRange, last_word,
+    return fail(reader, FaultKind::kHourRange, last_word,
                 slice(reader, last_word, peek(reader, 1).end));
   }
   std::size_t mark = word.find_first_of(".,");
   if (is_digit(word[0]) && is_digit(word.back()) &&
       (mark == std::string_view::npos || is_digits_and_blanks(word.substr(mark + 1))) &&
       is_digits_and_blanks(word.substr(0, mark)))
-    return fail(reader, Fault::kLabelNumber, last_word, word);
+    return fail(reader, FaultKind::kLabelNumber, last_word, word);
   if (next.kind == Kind::kEnd)
-    return fail(reader, Fault::kLabelAlone, begin, slice(reader, begin, end));
-  return fail(reader, Fault::kLabelThenMark, next.begin, slice(reader, begin, end),
+    return fail(reader, FaultKind::kLabelAlone, begin, slice(reader, begin, end));
+  return fail(reader, FaultKind::kLabelThenMark, next.begin, slice(reader, begin, end),
               written(reader, next));
 }
 
@@ -888,7 +888,7 @@ bool check_label_words(Reader& reader, std::size_t begin, std::size_t suspect, s
   }
   if (suspect == std::string_view::npos)
     return true;
-  return fail(reader, Fault::kWords, suspect, rest_of_line(reader, begin));
+  return fail(reader, FaultKind::kWords, suspect, rest_of_line(reader, begin));
 }
 
 // The tag that text[at], an @, begins where it begins a word: up to a blank or a mark, as
@@ -970,7 +970,7 @@ bool read_label(Reader& reader)
     advance(reader);
   }
   const Token& next = peek(reader, 0);
-  if (next.kind == Kind::kEnDash || (next.kind == Kind::kBad && next.bad == Fault::kForeign))
+  if (next.kind == Kind::kEnDash || (next.kind == Kind::kBad && next.bad == FaultKind::kForeign))
     return fail_token(reader, next);
   if (end == begin)
     return true;
@@ -982,12 +982,12 @@ bool read_label(Reader& reader)
       next.kind != Kind::kBad)
     return fail_label_alone(reader, begin, last_word, end);
   if (label.find_first_of(":,") != std::string_view::npos)
-    return fail(reader, Fault::kMarkedLabel, begin, label);
+    return fail(reader, FaultKind::kMarkedLabel, begin, label);
   if (!is_digits_and_blanks(label))
     return true;
   if (next.kind == Kind::kClock && reader.text[next.begin] == ':' && next.blank_before)
-    return fail(reader, Fault::kBlankInClock, last_word, slice(reader, last_word, next.end));
-  return fail(reader, Fault::kDigitsLabel, begin, label);
+    return fail(reader, FaultKind::kBlankInClock, last_word, slice(reader, last_word, next.end));
+  return fail(reader, FaultKind::kDigitsLabel, begin, label);
 }
 
 // The words of faults, each put together from what the reader found.
@@ -1177,7 +1177,7 @@ std::string describe_decimal(std::string_view text)
 }
 
 // Readings of a range of hours, as 9-5, 9:00-17 or 22h-6h30.
-std::string describe_hours(const LineFault& fault)
+std::string describe_hours(const Fault& fault)
 {
   std::int64_t from = fault.from;
   std::int64_t to = fault.to;
@@ -1195,7 +1195,7 @@ std::string describe_hours(const LineFault& fault)
 }
 
 // Readings of an interval that ends before it starts.
-std::string describe_ends_before(const LineFault& fault)
+std::string describe_ends_before(const Fault& fault)
 {
   std::int64_t from = fault.from;
   std::int64_t to = fault.to;
@@ -1238,13 +1238,13 @@ std::string without_blanks(std::string_view text)
 
 }  // namespace
 
-bool parse_line(std::string_view text, bool overnight, SheetLine& line, LineFault& fault)
+bool parse_line(std::string_view text, bool overnight, SheetLine& line, Fault& fault)
 {
   line.kind = LineKind::kBlank;
   line.label = {};
   line.tag = {};
   line.terms.clear();
-  fault.kind = Fault::kNone;
+  fault.kind = FaultKind::kNone;
   std::size_t hash = text.find('#');
   Reader reader;
   reader.text = text.substr(0, hash);
@@ -1273,107 +1273,107 @@ bool parse_line(std::string_view text, bool overnight, SheetLine& line, LineFaul
   return true;
 }
 
-std::string describe_fault(const LineFault& fault)
+std::string describe_fault(const Fault& fault)
 {
   const std::string text = quote(fault.text);
   const std::string other = quote(fault.other);
   const std::string a(fault.text);
   const std::string b(fault.other);
   switch (fault.kind) {
-    case Fault::kForeign:
+    case FaultKind::kForeign:
       return describe_foreign(fault.text);
-    case Fault::kTooLarge:
+    case FaultKind::kTooLarge:
       return text + " is more than 2147483647 minutes";
-    case Fault::kNoonHours:
+    case FaultKind::kNoonHours:
       return text + " has am or pm, which only hours 1 to 12 take";
-    case Fault::kOverMinutes:
+    case FaultKind::kOverMinutes:
       return text + " has more than 59 minutes after its hours";
-    case Fault::kDecimal:
+    case FaultKind::kDecimal:
       return describe_decimal(fault.text);
-    case Fault::kNumber:
+    case FaultKind::kNumber:
       if (b.empty())
         return describe_number(fault.text);
       return "after " + other + ", " + describe_number(fault.text) + "; and + or - before it";
-    case Fault::kWords:
+    case FaultKind::kWords:
       return describe_words(fault.text, fault.other);
-    case Fault::kRangeWord:
+    case FaultKind::kRangeWord:
       return "a word between " + text + " and " + other + " is no operator: for the time from " +
              a + " to " + b + ", write " + a + "-" + b;
-    case Fault::kEitherDash:
+    case FaultKind::kEitherDash:
       return quote(a + " - " + b) + " could be read two ways: for the time from " + a + " to " + b +
              ", write " + a + "-" + b + "; to subtract " + b + ", put - " + b +
              " on a line of its own";
-    case Fault::kEndsBefore:
+    case FaultKind::kEndsBefore:
       return describe_ends_before(fault);
-    case Fault::kEndsAtStart:
+    case FaultKind::kEndsAtStart:
       return text + " ends where it starts: for no time, leave it out; for 24 hours, write " +
              interval_text(fault.from, fault.to + kDay, fault.paren);
-    case Fault::kHalfMeridiem:
+    case FaultKind::kHalfMeridiem:
       return text + " has am or pm at one end only: write " + quote(b + "am") + " or " +
              quote(b + "pm") + " for " + other;
-    case Fault::kOverlap:
+    case FaultKind::kOverlap:
       return text + " and " + other + " overlap: to subtract the second, write " + a + " - " +
              interval_text(fault.from, fault.to, true) + "; to add both, write " + a + " + " +
              interval_text(fault.from, fault.to, true);
-    case Fault::kHourRange:
+    case FaultKind::kHourRange:
       return describe_hours(fault);
-    case Fault::kClockRange:
+    case FaultKind::kClockRange:
       return text + " is no interval: write hours:minutes, as " +
              with_colon(fault.text.substr(0, a.find('-'))) + "-" +
              with_colon(fault.text.substr(a.find('-') + 1));
-    case Fault::kSideBySide:
+    case FaultKind::kSideBySide:
       return text + " and " + other + " need + or - between them, as only intervals stand side " +
              "by side; or # before " + other + ", if it is a note";
-    case Fault::kBlankInClock:
+    case FaultKind::kBlankInClock:
       return text + " has a blank inside a clock; write " + without_blanks(a);
-    case Fault::kMarkedLabel:
+    case FaultKind::kMarkedLabel:
       return text + " is no clock, and a label cannot hold '" + a[a.find_first_of(":,")] +
              "'; write " + quote(without_marks(a)) + ", or # before the line, if it is a note";
-    case Fault::kDigitsLabel:
+    case FaultKind::kDigitsLabel:
       return "the label " + text + " is digits alone, as a mistyped clock would be; add a " +
              "word, as Day " + a;
-    case Fault::kLabelAlone:
+    case FaultKind::kLabelAlone:
       if (may_hold_time(fault.text))
         return describe_words(fault.text, {});
       return "the label " + text + " has no term after it; put # before a heading or a note";
-    case Fault::kLabelNumber:
+    case FaultKind::kLabelNumber:
       return describe_number(fault.text) + "; or # before the line, if it is a heading";
-    case Fault::kBadEnd:
+    case FaultKind::kBadEnd:
       return text + " is no time of day: write hours, a colon and the minutes in two digits, " +
              "below 60, as 17:45";
-    case Fault::kLoneMeridiem:
+    case FaultKind::kLoneMeridiem:
       return text + " is a time of day: for the hours worked, write an interval, as 9am-" + a +
              ", or a duration, as 8h";
-    case Fault::kLabelThenMark:
+    case FaultKind::kLabelThenMark:
       return "the label " + text + " is followed by " + other + ", not by a term";
-    case Fault::kOperatorAlone:
+    case FaultKind::kOperatorAlone:
       return text + " has no term after it on its line";
-    case Fault::kTwoOperators:
+    case FaultKind::kTwoOperators:
       return text + " and " + other + " need a term between them";
-    case Fault::kParenNoStart:
+    case FaultKind::kParenNoStart:
       return text + " needs a start and an end, as (9:00,17:00)";
-    case Fault::kParenDash:
+    case FaultKind::kParenDash:
       return text + " has " + other + " where its comma should be; write (start,end), or the " +
              "interval without parentheses, as 9:00-17:00";
-    case Fault::kParenNoComma:
+    case FaultKind::kParenNoComma:
       return text + " needs a comma between its start and its end";
-    case Fault::kParenNoEnd:
+    case FaultKind::kParenNoEnd:
       return text + " needs a clock after its comma";
-    case Fault::kParenNoClose:
+    case FaultKind::kParenNoClose:
       return text + " has no closing parenthesis";
-    case Fault::kStray:
+    case FaultKind::kStray:
       return text + " stands where a term should";
-    case Fault::kStrayComma:
+    case FaultKind::kStrayComma:
       return "',' after " + other + " is no operator: write + or -; a comma stands only " +
              "between intervals";
-    case Fault::kStrayClose:
+    case FaultKind::kStrayClose:
       return "')' after " + other + " has no '(' before it";
-    case Fault::kNul:
+    case FaultKind::kNul:
       return "a NUL character cannot stand here";
-    case Fault::kNoMark:
+    case FaultKind::kNoMark:
       return "a NUL byte: the file looks like UTF-16 without a byte-order mark; save it as "
              "UTF-8, or as UTF-16 with its mark";
-    case Fault::kBelowZero:
+    case FaultKind::kBelowZero:
       return "this entry comes to " + clock_text(fault.from) +
              ", below zero: a clock after - is subtracted whole, so write a break as - 0:45, or " +
              "from its start to its end as - (12:00,12:45)";

@@ -8,7 +8,7 @@
 #include "shiftsheet/faults.h"
 #include "shiftsheet/options.h"
 #include "shiftsheet/report.h"
-#include "shiftsheet/timesheet.h"
+#include "shiftsheet/sheet.h"
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -55,12 +55,25 @@ void read_standard_input_as_bytes()
 #endif
 }
 
+// Reads each entry of file, called name in messages, into report.
+void read_sheet(std::FILE* file, const std::string& name, Report& report, Faults& faults)
+{
+  Sheet sheet;
+  sheet.input.file = file;
+  sheet.overnight = report.options.overnight;
+  sheet.labels = report.options.each || report.options.by != Key::kNone;
+  sheet.entry.file = name;
+  Entry entry;
+  while (next_entry(sheet, entry, faults))
+    add_entry(report, entry, faults);
+}
+
 // Reads the file called name, "-" being standard input, into report.
 void read_file(const std::string& name, Report& report, Faults& faults)
 {
   if (name == "-") {
     read_standard_input_as_bytes();
-    read_timesheet(stdin, "(standard input)", report, faults);
+    read_sheet(stdin, "(standard input)", report, faults);
     return;
   }
   std::FILE* file = std::fopen(name.c_str(), "rb");
@@ -68,7 +81,7 @@ void read_file(const std::string& name, Report& report, Faults& faults)
     name_run_fault(faults, name, std::strerror(errno));
     return;
   }
-  read_timesheet(file, name, report, faults);
+  read_sheet(file, name, report, faults);
   std::fclose(file);
 }
 

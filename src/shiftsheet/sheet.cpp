@@ -1,0 +1,152 @@
+#include "shiftsheet/sheet.h"
+
+#include <cstring>
+#include <string_view>
+
+#include "shiftsheet/utf8.h"
+
+namespace {
+
+// Names the fault of the line just read; its words are made only where it is shown.
+void name_line_fault(const Sheet& sheet, Faults& faults)
+{
+  if (faults.in_lines >= kShownFaults) {
+    name_fault(faults, {}, sheet.number, 0, {});  // counted, not shown
+    return;
+  }
+  name_fault(faults, sheet.entry.file, sheet.number, column_at(sheet.text, sheet.fault.offset),
+             describe_fault(sheet.fault));
+}
+
+// Ends the entry being read, into entry; false where it comes to nothing that counts. What it
+// comes to is decided here.
+bool close_entry(Sheet& sheet, Entry& entry, Faults& faults)
+{
+  if (!sheet.open)
+    return false;
+  sheet.open = false;
+  if (!sheet.ok)
+    return false;
+  if (sheet.entry.minutes < 0) {
+    Fault fault;
+    fault.kind = FaultKind::kBelowZero;
+    fault.from = sheet.entry.minutes;
+    name_fault(faults, sheet.entry.file, sheet.entry.line, sheet.entry.column,
+               describe_fault(fault));
+    return false;
+  }
+  entry = sheet.entry;
+  return true;
+}
+
+void open_entry(Sheet& sheet)
+{
+  const SheetLine& line = sheet.line;
+  Entry& entry = sheet.entry;
+  sheet.open = true;
+  sheet.ok = true;
+  entry.minutes = 0;
+  entry.line = sheet.number;
+  // The label is kept only where the report shows it or groups by it; most entries have no tag.
+  if (sheet.labels && entry.label != line.label)
+    entry.label.assign(line.label);
+  if (!entry.tag.empty() || !line.tag.empty())
+    entry.tag.assign(line.tag);
+  // Only blanks and an operator, all ASCII, stand before it, so its column is its offset's.
+  std::size_t begin = line.label.empty()
+                          ? line.terms.front().offset
+                          : static_cast<std::size_t>(line.label.data() - sheet.text.data());
+  entry.column = begin + 1;
+}
+
+// Adds the line's terms to the entry; false, with the fault, at the first that takes it out of
+// 32 bits.
+bool add_terms(Sheet& sheet)
+{
+  Entry& entry = sheet.entry;
+  if (entry.tag.empty() && !sheet.line.tag.empty())
+    entry.tag.assign(sheet.line.tag);
+  for (const SheetTerm& term : sheet.line.terms) {
+    entry.minutes += term.op == '-' ? -term.minutes : term.minutes;
+    if (!fits_32_bits(entry.minutes)) {
+      sheet.fault.kind = FaultKind::kEntryRange;
+      sheet.fault.offset = term.offset;
+      return false;
+    }
+  }
+  return true;
+}
+
+// Reads the next line that is not blank into sheet, without a byte-order mark at its start;
+// false at the end of the file.
+bool next_line(Sheet& sheet)
+{
+  std::string_view& text = sheet.text;
+  while (cut_line(sheet.input, text)) {
+    ++sheet.number;
+    // A byte-order mark is nothing at the start of any line: files joined by cat keep theirs.
+    if (text.size() >= 3 && text[0] == '\xEF' && text[1] == '\xBB' && text[2] == '\xBF')
+      text.remove_prefix(3);
+    std::size_t nul = sheet.input.has_nul ? text.find('\0') : std::string_view::npos;
+    sheet.read = nul == std::string_view::npos &&
+                 parse_line(text, sheet.overnight, sheet.line, sheet.fault);
+    if (nul != std::string_view::npos) {
+      // UTF-16 without its mark: every other byte of ASCII text is 0, and the rest is noise.
+      sheet.fault.kind =
+          sheet.input.encoding == Encoding::kBytes ? FaultKind::kNoMark : FaultKind::kNul;
+      sheet.fault.offset = nul;
+    }
+    if (!sheet.read || sheet.line.kind != LineKind::kBlank)
+      return true;
+  }
+  return false;
+}
+
+// Whether the line read starts an entry, which ends the one before.
+bool starts_entry(const Sheet& sheet)
+{
+  return sheet.read && (sheet.line.kind == LineKind::kEntry || !sheet.open);
+}
+
+// Takes the line read into the entry being read, opening one where the line starts one.
+void take_line(Sheet& sheet, Faults& faults)
+{
+  if (starts_entry(sheet))
+    open_entry(sheet);
+  if (sheet.read && (!sheet.ok || add_terms(sheet)))
+    return;
+  name_line_fault(sheet, faults);
+  // What the entry adds up to no longer counts, so it can leave the range unsaid.
+  sheet.ok = false;
+  if (sheet.fault.kind == FaultKind::kNoMark)
+    sheet.done = true;
+}
+
+}  // namespace
+
+bool next_entry(Sheet& sheet, Entry& entry, Faults& faults)
+{
+  for (;;) {
+    // A line that ended the entry before is taken once that entry has been handed on, so
+    // that faults are named in the order of the lines.
+    if (sheet.held) {
+      sheet.held = false;
+      take_line(sheet, faults);
+    }
+    if (sheet.done || !next_line(sheet))
+      break;
+    if (starts_entry(sheet) && close_entry(sheet, entry, faults)) {
+      sheet.held = true;
+      return true;
+    }
+    take_line(sheet, faults);
+  }
+  sheet.done = true;
+  if (close_entry(sheet, entry, faults))
+    return true;
+  if (sheet.input.failed) {
+    sheet.input.failed = false;  // named once
+    name_run_fault(faults, sheet.entry.file, std::strerror(sheet.input.error));
+  }
+  return false;
+}
