@@ -1,6 +1,11 @@
 #ifndef SHIFTSUM_SHIFTSHEET_CHARACTERS_H_
 #define SHIFTSUM_SHIFTSHEET_CHARACTERS_H_
 
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <string_view>
+
 // A blank or a tab, which parts the words of a line.
 inline bool is_blank(char c)
 {
@@ -10,6 +15,26 @@ inline bool is_blank(char c)
 inline bool is_digit(char c)
 {
   return c >= '0' && c <= '9';
+}
+
+// A run of digits: where it ends, how many there are, and their value, which stops growing
+// once it is past 32 bits, so that no run overflows.
+struct Digits {
+  std::size_t end = 0;
+  std::size_t length = 0;
+  std::int64_t value = 0;
+};
+
+// The run of digits at text[at], which may be empty: the one reader of digits.
+inline Digits read_digits(std::string_view text, std::size_t at)
+{
+  Digits digits;
+  for (digits.end = at; digits.end < text.size() && is_digit(text[digits.end]); ++digits.end) {
+    if (digits.value <= std::numeric_limits<std::int32_t>::max())
+      digits.value = digits.value * 10 + (text[digits.end] - '0');
+  }
+  digits.length = digits.end - at;
+  return digits;
 }
 
 #endif  // SHIFTSUM_SHIFTSHEET_CHARACTERS_H_
