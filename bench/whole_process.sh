@@ -3,35 +3,53 @@
 # kernel's cost of starting any program with them. Prints, for each case, instructions
 # (callgrind, exact), median wall time, and peak resident memory. Then measures the
 # shiftsheet beside each shiftsum on timesheets of 10 KB, 10 MB and 20 MB written as
-# days.txt is: instructions, instructions per byte, and peak memory.
+# days.txt is, and on 10 MB of each of the lines that issue 31 bounds: instructions,
+# instructions per byte, and peak memory.
 #
 #   bench/whole_process.sh                      builds the benchmark presets (g++ and clang++,
 #                                               each with and without link-time
 #                                               optimisation) and measures each program
 #   bench/whole_process.sh path/to/shiftsum...  measures the programs given, and the
 #                                               shiftsheet in the same folder
+#   bench/whole_process.sh --sheets path/to/shiftsheet
+#                                               measures that shiftsheet on the timesheets
+#                                               alone, and builds nothing
 set -euo pipefail
 
 runs=${RUNS:-41}
 true_program=/bin/true
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 
-for tool in valgrind /usr/bin/time c++ cmake; do
+programs=("$@")
+sheet_programs=()
+if [ "${1-}" = --sheets ]; then
+  [ $# -eq 2 ] || { echo "usage: $0 --sheets path/to/shiftsheet" >&2; exit 2; }
+  programs=()
+  sheet_programs=("$2")
+fi
+
+tools=(valgrind /usr/bin/time)
+[ ${#sheet_programs[@]} -gt 0 ] || tools+=(c++ cmake)
+for tool in "${tools[@]}"; do
   command -v "$tool" >/dev/null || { echo "needs $tool" >&2; exit 1; }
 done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-timer=$work/spawn_timer
-c++ -O2 -o "$timer" "$source_dir/bench/spawn_timer.cpp"
 
-programs=("$@")
-if [ ${#programs[@]} -eq 0 ]; then
+if [ ${#sheet_programs[@]} -eq 0 ] && [ ${#programs[@]} -eq 0 ]; then
   for preset in bench bench-clang bench-no-lto bench-clang-no-lto; do
     (cd "$source_dir" && cmake --preset "$preset" >/dev/null &&
       cmake --build --preset "$preset" -j2 >/dev/null)
     programs+=("$source_dir/build-$preset/shiftsum")
   done
 fi
+if [ ${#programs[@]} -gt 0 ]; then
+  timer=$work/spawn_timer
+  c++ -O2 -o "$timer" "$source_dir/bench/spawn_timer.cpp"
+fi
+for program in "${programs[@]}"; do
+  sheet_programs+=("$(dirname "$program")/shiftsheet")
+done
 
 # The expression of `count` one-minute terms joined by `operators` in turn, cut into
 # arguments of 120,000 bytes, each below Linux's limit of 128 KiB a word; sets `args`.
@@ -88,7 +106,7 @@ measure()
 }
 
 # A timesheet of about `bytes` bytes, a block of lines again and again: the README's days.txt,
-# or the line given; sets `sheet`.
+# or the lines given; sets `sheet`.
 make_sheet()
 {
   local bytes=$1 block repeat
@@ -98,6 +116,52 @@ make_sheet()
   sheet=$work/sheet-$bytes-${#block}.txt
   awk -v n="$repeat" -v block="$block" 'BEGIN { for (i = 0; i < n; i++) printf "%s", block }' \
     >"$sheet"
+}
+
+# An awk calendar from Monday 2026-12-07 on: next_day() moves to the next real day, and iso()
+# and day_name() give the day's date and name.
+calendar='
+function next_day(  last) {
+  last = m == 2 ? 28 + (y % 4 == 0 && (y % 100 != 0 || y % 400 == 0)) : 30 + (m + (m > 7)) % 2
+  w = (w + 1) % 7
+  if (++d > last) { d = 1; if (++m > 12) { m = 1; y++ } }
+}
+function iso() { return sprintf("%04d-%02d-%02d", y, m, d) }
+function day_name() { return substr("MonTueWedThuFriSatSun", 3 * w + 1, 3) }
+BEGIN { y = 2026; m = 12; d = 7; w = 0 }'
+
+# `count` lines of the given awk format, each with the date of the next day; prints them.
+dated_lines()
+{
+  awk -v n="$1" -v format="$2" "$calendar"'
+    BEGIN { for (i = 0; i < n; i++) { printf format "\n", iso(); next_day() } }'
+}
+
+# A timesheet of about `bytes` bytes, a day a line, of the shape
+# `Mon 2026-12-07  (9:12,13:40) + (14:00,17:15) - 0:15   # site 12`: the name and date of each
+# day in turn, and clocks and a break that vary, drawn from a fixed seed so that the sheet is
+# the same on every machine and with every awk (the products stay below 2^53); sets `sheet`.
+make_site_sheet()
+{
+  sheet=$work/site-$1.txt
+  awk -v bytes="$1" "$calendar"'
+    function draw(n) { x = (x * 69069 + 1) % 4294967296; return int(x / 65536) % n }
+    function clock(t) { return sprintf("%d:%02d", int(t / 60), t % 60) }
+    BEGIN {
+      x = 31
+      for (;;) {
+        # The first clock from 7:00 to 9:59 and the others from 11:00 to 19:56, so that every
+        # line is as long as the one above; each interval ends after it starts, and the second
+        # starts after the first.
+        a = 420 + draw(180); b = a + 240 + draw(60); c = b + 15 + draw(45); e = c + 150 + draw(90)
+        line = sprintf("%s %s  (%s,%s) + (%s,%s) - 0:%02d   # site 12\n", day_name(), iso(),
+          clock(a), clock(b), clock(c), clock(e), 5 + 5 * draw(10))
+        if ((size += length(line)) > bytes)
+          break
+        printf "%s", line
+        next_day()
+      }
+    }' >"$sheet"
 }
 
 # Measures shiftsheet on a timesheet, with the options after it; prints a row and sets
@@ -139,8 +203,13 @@ make_sheet 10000000 '2026-12-07  09:00-17:30 - 0:30  # Acme website'
 natural=$sheet
 make_sheet 10000000 '2026-12-07  09:00-17:30 - 0:30  Acme website'
 natural_faults=$sheet
-for program in "${programs[@]}"; do
-  sheet_program=$(dirname "$program")/shiftsheet
+# A site worker's days; and a day's tag after its terms, over 28 days, which, with no # before
+# it, is no term: every line is a fault.
+make_site_sheet 10000000
+site=$sheet
+make_sheet 10000000 "$(dated_lines 28 '%s  (9:00,17:30) - 0:30  @acme')"
+tagged=$sheet
+for sheet_program in "${sheet_programs[@]}"; do
   printf '\n%s\n' "${sheet_program#"$source_dir"/}"
   printf '%-22s %9s %12s %8s %8s\n' case bytes instr instr/B peak_KiB
   measure_sheet "10 KB timesheet" "$small"
@@ -154,6 +223,8 @@ for program in "${programs[@]}"; do
   measure_sheet "10 MB natural lines" "$natural"
   measure_sheet "... --by day --format csv" "$natural" --by day --format csv
   measure_sheet "... without # (faults)" "$natural_faults"
+  measure_sheet "10 MB site days" "$site"
+  measure_sheet "10 MB @acme, day csv" "$tagged" --by day --format csv
   per_byte=$large_per_byte
   peak=$large_peak
   awk -v a="$medium_per_byte" -v b="$per_byte" -v p="$medium_peak" -v q="$peak" -v s="$small_peak" \
