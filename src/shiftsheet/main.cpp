@@ -4,11 +4,13 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "shiftsheet/faults.h"
 #include "shiftsheet/options.h"
-#include "shiftsheet/report.h"
+#include "shiftsheet/print.h"
 #include "shiftsheet/sheet.h"
+#include "shiftsheet/sums.h"
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -55,34 +57,60 @@ void read_standard_input_as_bytes()
 #endif
 }
 
-// Reads each entry of file, called name in messages, into report.
-void read_sheet(std::FILE* file, const std::string& name, Report& report, Faults& faults)
+// A run: what it is asked, its sums, and the report being printed.
+struct Run {
+  Options options;
+  Sums sums;
+  Printer printer;
+  Faults faults;
+};
+
+// Adds each entry of file, called name in messages, to the sums, and its line to the report.
+void read_sheet(std::FILE* file, const std::string& name, Run& run)
 {
   Sheet sheet;
   sheet.input.file = file;
-  sheet.overnight = report.options.overnight;
-  sheet.labels = report.options.each || report.options.by != Key::kNone;
+  sheet.overnight = run.options.overnight;
+  sheet.labels = run.options.each || run.options.by != Key::kNone;
   sheet.entry.file = name;
   Entry entry;
-  while (next_entry(sheet, entry, faults))
-    add_entry(report, entry, faults);
+  Row row;
+  while (next_entry(sheet, entry, run.faults)) {
+    if (add_entry(run.sums, run.options, entry, row, run.faults))
+      print_line(run.printer, row, run.faults);
+  }
 }
 
-// Reads the file called name, "-" being standard input, into report.
-void read_file(const std::string& name, Report& report, Faults& faults)
+// Reads the file called name, "-" being standard input.
+void read_file(const std::string& name, Run& run)
 {
   if (name == "-") {
     read_standard_input_as_bytes();
-    read_sheet(stdin, "(standard input)", report, faults);
+    read_sheet(stdin, "(standard input)", run);
     return;
   }
   std::FILE* file = std::fopen(name.c_str(), "rb");
   if (file == nullptr) {
-    name_run_fault(faults, name, std::strerror(errno));
+    name_run_fault(run.faults, name, std::strerror(errno));
     return;
   }
-  read_sheet(file, name, report, faults);
+  read_sheet(file, name, run);
   std::fclose(file);
+}
+
+// Prints the report of the sums, the lines of the groups first; false, the fault named,
+// where a sum leaves 32 bits or the lines cannot be read back.
+bool print_sums(Run& run)
+{
+  Row row;
+  for (const Group& group : run.sums.groups) {
+    if (!group_row(run.sums, run.options, group, row, run.faults))
+      return false;
+    print_line(run.printer, row, run.faults);
+  }
+  std::vector<Row> ends;
+  return end_rows(run.sums, run.options, ends, run.faults) &&
+         print_report(run.printer, ends, run.faults);
 }
 
 // Ends the run once the output is written: the status, 1 where it could not be.
@@ -101,7 +129,8 @@ int finish_output()
 
 int run_shiftsheet(int argc, const char* const* argv)
 {
-  Options options;
+  Run run;
+  Options& options = run.options;
   std::string complaint;
   if (!parse_options(argc, argv, options, complaint)) {
     std::fprintf(stderr, "shiftsheet: %s; see 'shiftsheet --help'\n", complaint.c_str());
@@ -118,12 +147,12 @@ int run_shiftsheet(int argc, const char* const* argv)
 
   if (options.files.empty())
     options.files.emplace_back("-");
-  Report report;
-  report.options = options;
-  Faults faults;
+  run.printer.format = options.format;
+  run.printer.decimal = options.decimal;
+  run.printer.spills = options.each;
   for (const std::string& name : options.files)
-    read_file(name, report, faults);
-  if (!close_faults(faults) || !print_report(report, faults))
+    read_file(name, run);
+  if (!close_faults(run.faults) || !print_sums(run))
     return kFailed;
   return finish_output();
 }
