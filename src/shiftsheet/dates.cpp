@@ -44,7 +44,7 @@ std::int64_t day_number(const Date& date)
   return days;
 }
 
-// Appends value, below 10,000, in width digits: printf takes ten times as long.
+// Appends value, below 10,000, in width digits (2 or 4): printf takes ten times as long.
 void append_digits(std::string& text, int value, std::size_t width)
 {
   for (int unit = width == 2 ? 10 : 1000; unit > 0; unit /= 10)
@@ -86,33 +86,29 @@ std::string slash_problem(std::string_view word, const std::array<int, 3>& n)
          (readings.empty() ? " is not a date" : " could be month or day first; write " + readings);
 }
 
+// A run of one or two digits, as a day or a month written day first.
+bool is_short(const Digits& digits)
+{
+  return digits.length >= 1 && digits.length <= 2;
+}
+
 // Reads word where it is written as a date: 2026-12-07, 7.12.2026 (day first), or 12/07/2026,
 // which is a problem that names both its readings, as is a date that is none. False where
-// word is not written so: three runs of at most four digits, parted by one mark twice.
+// word is not written so.
 bool read_date(std::string_view word, Date& date, std::string& problem)
 {
-  std::array<int, 3> n{};
-  std::array<std::size_t, 3> lengths{};
-  char mark = '\0';
-  std::size_t at = 0;
-  for (std::size_t part = 0; part < n.size(); ++part) {
-    if (part > 0) {
-      if (at == word.size() || (part == 2 && word[at] != mark))
-        return false;
-      mark = word[at++];
-    }
-    Digits digits = read_digits(word, at);
-    if (digits.length == 0 || digits.length > kYearDigits)
-      return false;
-    n[part] = static_cast<int>(digits.value);
-    lengths[part] = digits.length;
-    at = digits.end;
-  }
-  bool iso = mark == '-' && lengths == std::array<std::size_t, 3>{kYearDigits, 2, 2};
-  bool day_first = (mark == '.' || mark == '/') && lengths[0] <= 2 && lengths[1] <= 2 &&
-                   lengths[2] == kYearDigits;
-  if (at < word.size() || (!iso && !day_first))
+  Digits first = read_digits(word, 0);
+  char mark = first.end < word.size() ? word[first.end] : '\0';
+  Digits second = read_digits(word, first.end + 1);
+  Digits third = read_digits(word, second.end + 1);
+  bool parted = second.end < word.size() && word[second.end] == mark && third.end == word.size();
+  bool iso = mark == '-' && first.length == kYearDigits && second.length == 2 && third.length == 2;
+  bool day_first = (mark == '.' || mark == '/') && is_short(first) && is_short(second) &&
+                   third.length == kYearDigits;
+  if (!parted || (!iso && !day_first))
     return false;
+  std::array<int, 3> n = {static_cast<int>(first.value), static_cast<int>(second.value),
+                          static_cast<int>(third.value)};
   date = iso ? Date{n[0], n[1], n[2]} : Date{n[2], n[1], n[0]};
   if (mark == '/')
     problem = slash_problem(word, n);

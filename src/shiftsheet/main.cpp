@@ -48,16 +48,7 @@ void print_help()
       "file cannot be read, 2 for a wrong option or target. The manual: man shiftsheet.\n");
 }
 
-// Standard input as bytes: Windows would otherwise turn CR LF into LF and end at a Ctrl-Z,
-// in the middle of a file saved as UTF-16.
-void read_standard_input_as_bytes()
-{
-#ifdef _WIN32
-  _setmode(_fileno(stdin), _O_BINARY);
-#endif
-}
-
-// A run: what it is asked, its sums, and the report being printed.
+// A run: what it is asked, its sums, the report being printed and the faults found.
 struct Run {
   Options options;
   Sums sums;
@@ -85,7 +76,11 @@ void read_sheet(std::FILE* file, const std::string& name, Run& run)
 void read_file(const std::string& name, Run& run)
 {
   if (name == "-") {
-    read_standard_input_as_bytes();
+    // As bytes: Windows would otherwise turn CR LF into LF and end at a Ctrl-Z, in the middle
+    // of a file saved as UTF-16.
+#ifdef _WIN32
+    _setmode(_fileno(stdin), _O_BINARY);
+#endif
     read_sheet(stdin, "(standard input)", run);
     return;
   }
@@ -96,21 +91,6 @@ void read_file(const std::string& name, Run& run)
   }
   read_sheet(file, name, run);
   std::fclose(file);
-}
-
-// Prints the report of the sums, the lines of the groups first; false, the fault named,
-// where a sum leaves 32 bits or the lines cannot be read back.
-bool print_sums(Run& run)
-{
-  Row row;
-  for (const Group& group : run.sums.groups) {
-    if (!group_row(run.sums, run.options, group, row, run.faults))
-      return false;
-    print_line(run.printer, row, run.faults);
-  }
-  std::vector<Row> ends;
-  return end_rows(run.sums, run.options, ends, run.faults) &&
-         print_report(run.printer, ends, run.faults);
 }
 
 // Ends the run once the output is written: the status, 1 where it could not be.
@@ -152,7 +132,9 @@ int run_shiftsheet(int argc, const char* const* argv)
   run.printer.spills = options.each;
   for (const std::string& name : options.files)
     read_file(name, run);
-  if (!close_faults(run.faults) || !print_sums(run))
+  std::vector<Row> rows;
+  if (!close_faults(run.faults) || !close_sums(run.sums, options, rows, run.faults) ||
+      !print_report(run.printer, rows, run.faults))
     return kFailed;
   return finish_output();
 }

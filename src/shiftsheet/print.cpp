@@ -10,42 +10,32 @@ namespace {
 // The lines held in memory go to the spill file once they are this many bytes.
 constexpr std::size_t kSpillAt = 65536;
 
-// Each kind of row: its name in CSV and JSON, and its title in text where it has no name.
-constexpr std::array<std::array<std::string_view, 2>, 6> kKinds = {
-    {{"entry", ""},
-     {"group", ""},
-     {"total", "Total time: "},
-     {"target_each", "Target each: "},
-     {"target", "Target: "},
-     {"balance", "Balance: "}}};
-
-// Each column's figures, in minutes and as a time.
+// Each kind of row by its name in CSV and JSON, and by its title in text.
+constexpr std::array<std::string_view, 6> kKinds = {"entry",       "group",  "total",
+                                                    "target_each", "target", "balance"};
+constexpr std::array<std::string_view, 6> kTitles = {
+    "", "", "Total time: ", "Target each: ", "Target: ", "Balance: "};
 constexpr std::array<std::array<std::string_view, 2>, kColumns> kColumnNames = {
     {{"minutes", "time"},
      {"exact_minutes", "exact_time"},
      {"balance_minutes", "balance"},
      {"carried_minutes", "carried"}}};
 
-// What a format writes around the rows: before the lines, before the first and each other
-// line, after the lines, and after the rows that end the report.
+// What a format writes before the lines, before the first and each other line, after the
+// lines, and at the end. Every CSV record has every column, empty where it has no figure.
 struct Frame {
-  std::string_view head;
-  std::string_view first;
-  std::string_view between;
-  std::string_view after;
-  std::string_view tail;
+  std::string_view head, first, between, after, end;
 };
 constexpr std::array<Frame, 3> kFrames = {
     {{"", "", "", "", ""},
-     // Every CSV record has every column, empty where its row has no such figure.
      {"kind,name,minutes,time,exact_minutes,exact_time,balance_minutes,balance,carried_minutes,"
       "carried\n",
       "", "", "", ""},
      {"{\"lines\":[", "\n", ",\n", "\n]", "\n}\n"}}};
 
-std::string_view kind_name(const Row& row, std::size_t which = 0)
+std::string_view kind(const Row& row)
 {
-  return kKinds[static_cast<std::size_t>(row.kind)][which];
+  return kKinds[static_cast<std::size_t>(row.kind)];
 }
 
 bool is_line(const Row& row)
@@ -57,27 +47,24 @@ bool is_line(const Row& row)
 std::int64_t hundredths(std::int64_t minutes)
 {
   constexpr std::int64_t kPerHour = 60;
-  constexpr std::int64_t kHundredths = 100;
-  std::int64_t magnitude = minutes < 0 ? -minutes : minutes;
-  std::int64_t rounded = (magnitude * kHundredths + kPerHour / 2) / kPerHour;
+  constexpr std::int64_t kHundred = 100;
+  std::int64_t rounded = ((minutes < 0 ? -minutes : minutes) * kHundred + kPerHour / 2) / kPerHour;
   return minutes < 0 ? -rounded : rounded;
 }
 
 // Appends figure as a time: "-1:30", or "-1.50" in decimal hours.
-void append_time(std::string& out, const Figure& figure, bool decimal)
+std::string& append_time(std::string& out, const Figure& figure, bool decimal)
 {
   std::int64_t after = figure.before + figure.minutes;
   append_figure(out, decimal ? hundredths(after) - hundredths(figure.before) : figure.minutes,
                 decimal);
+  return out;
 }
 
 // Appends text as a CSV field, quoted where it must be, as RFC 4180 has it.
 void append_csv_field(std::string& out, std::string_view text)
 {
-  bool quoted = false;
-  for (char c : text)
-    quoted = quoted || c == ',' || c == '"' || c == '\r' || c == '\n';
-  if (!quoted) {
+  if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
     out.append(text);
     return;
   }
@@ -94,14 +81,14 @@ void append_json_string(std::string& out, std::string_view text)
   constexpr std::uint32_t kSurrogatesEnd = 0xE000;
   constexpr std::uint32_t kLast = 0x10FFFF;
   constexpr std::array<std::uint32_t, 5> kFirst = {0, 0, 0x80, 0x800, 0x10000};
-  std::string& json = out.append("\"");
+  out += '"';
   for (std::size_t at = 0, length = 0; at < text.size(); at += length) {
     length = utf8_length(text.substr(at));
     std::uint32_t c = length > 1 ? code_point(text.substr(at), length) : 0;
     // No overlong form, surrogate or code point past U+10FFFF is UTF-8 to a reader of JSON.
     if (length > 1 && c >= kFirst[length] && c <= kLast &&
         (c < kSurrogates || c >= kSurrogatesEnd)) {
-      json.append(text.substr(at, length));
+      out.append(text.substr(at, length));
       continue;
     }
     length = 1;
@@ -109,38 +96,45 @@ void append_json_string(std::string& out, std::string_view text)
     std::array<char, sizeof "\\u001F"> escaped{};
     std::snprintf(escaped.data(), escaped.size(), c < ' ' ? "\\u%04X" : "\\%c", c);
     if (c < ' ' || c == '"' || c == '\\')
-      json += escaped.data();
+      out += escaped.data();
     else
-      append_utf8(c, json);  // a byte that is no UTF-8: the character of its value, as Latin-1
+      append_utf8(c, out);
   }
-  json += '"';
+  out += '"';
+}
+
+// Appends text as escape() shows it; printable ASCII, as most names are, as it is, quickly.
+std::string& append_shown(std::string& out, std::string_view text)
+{
+  for (char c : text) {
+    if (c != '\t' && (c < ' ' || c > '~'))
+      return out.append(escape(text));
+  }
+  return out.append(text);
 }
 
 // Appends row as a line of text: a line's name, escaped as every text from a file is shown,
-// and its time; or a title, a time and the exact time.
+// and its time; or a title, a time and the exact one.
 void append_text(std::string& out, const Row& row, bool decimal)
 {
   const std::array<Figure, kColumns>& figures = row.figures;
   if (is_line(row))
-    out.append(escape(row.name)).append(" ");
+    append_shown(out, row.name) += ' ';
   else
-    out.append(kind_name(row, 1));
+    out.append(kTitles[static_cast<std::size_t>(row.kind)]);
   append_time(out, figures[kTimeColumn], decimal);
   if (figures[kBalanceColumn].given) {
     append_time(out.append(" balance "), figures[kBalanceColumn], decimal);
     append_time(out.append(" carried "), figures[kCarriedColumn], decimal);
   }
-  if (figures[kExactColumn].given && !is_line(row)) {
-    append_time(out.append(" (exact "), figures[kExactColumn], decimal);
-    out += ')';
-  }
+  if (figures[kExactColumn].given && !is_line(row))
+    append_time(out.append(" (exact "), figures[kExactColumn], decimal).append(")");
   out += '\n';
 }
 
-// Appends row as a CSV record.
 void append_csv(std::string& out, const Row& row, bool decimal)
 {
-  append_csv_field(out.append(kind_name(row)).append(","), row.name);
+  append_csv_field(out.append(kind(row)).append(","), row.name);
   for (const Figure& figure : row.figures) {
     if (!figure.given) {
       out.append(",,");
@@ -152,20 +146,19 @@ void append_csv(std::string& out, const Row& row, bool decimal)
   out += '\n';
 }
 
-// Appends row as a JSON object. The rows that end the report are members of the report's
-// object, named by their kind.
+// Appends row as a JSON object; one that ends the report is named by its kind.
 void append_json(std::string& out, const Row& row, bool decimal)
 {
   if (!is_line(row))
-    out.append(",\n\"").append(kind_name(row)).append("\":");
-  out.append(R"({"kind":")").append(kind_name(row)).append("\"");
+    out.append(",\n\"").append(kind(row)).append("\":");
+  out.append(R"({"kind":")").append(kind(row)).append("\"");
   if (!row.name.empty())
     append_json_string(out.append(",\"name\":"), row.name);
   for (std::size_t column = 0; column < kColumns; ++column) {
     const Figure& figure = row.figures[column];
+    const std::array<std::string_view, 2>& names = kColumnNames[column];
     if (!figure.given)
       continue;
-    const std::array<std::string_view, 2>& names = kColumnNames[column];
     append_integer(out.append(",\"").append(names[0]).append("\":"), figure.minutes);
     append_time(out.append(",\"").append(names[1]).append("\":\""), figure, decimal);
     out += '"';
@@ -185,7 +178,7 @@ void append_row(const Printer& printer, const Row& row, std::string& out)
   }
 }
 
-// Moves the lines held in memory to the spill file, asked for once. Where none can be made,
+// Moves the lines held to the spill file, made at the first call. Where none can be made,
 // they stay in memory.
 void spill(Printer& printer, Faults& faults)
 {
@@ -227,23 +220,26 @@ bool write_lines(Printer& printer, Faults& faults)
 void print_line(Printer& printer, const Row& row, Faults& faults)
 {
   const Frame& frame = kFrames[static_cast<std::size_t>(printer.format)];
-  printer.held.append(printer.lines == 0 ? frame.first : frame.between);
+  printer.held.append(printer.lines++ == 0 ? frame.first : frame.between);
   append_row(printer, row, printer.held);
-  ++printer.lines;
   if (printer.spills && printer.held.size() >= kSpillAt)
     spill(printer, faults);
 }
 
-bool print_report(Printer& printer, const std::vector<Row>& ends, Faults& faults)
+bool print_report(Printer& printer, const std::vector<Row>& rows, Faults& faults)
 {
   const Frame& frame = kFrames[static_cast<std::size_t>(printer.format)];
+  std::string end(frame.after);
+  for (const Row& row : rows) {
+    if (is_line(row))
+      print_line(printer, row, faults);
+    else
+      append_row(printer, row, end);
+  }
   std::fwrite(frame.head.data(), 1, frame.head.size(), stdout);
   if (!write_lines(printer, faults))
     return false;
-  std::string tail(frame.after);
-  for (const Row& row : ends)
-    append_row(printer, row, tail);
-  tail.append(frame.tail);
-  std::fwrite(tail.data(), 1, tail.size(), stdout);
+  end.append(frame.end);
+  std::fwrite(end.data(), 1, end.size(), stdout);
   return true;
 }

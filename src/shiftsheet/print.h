@@ -12,44 +12,42 @@
 #include "shiftsheet/faults.h"
 #include "shiftsheet/options.h"
 
-// What a row of a report is: a line, an entry's or a group's, or one of the rows that end it.
+// A row of a report: a line, an entry's or a group's, or one of the rows that end it.
 enum class RowKind { kEntry, kGroup, kTotal, kTargetEach, kTarget, kBalance };
 
-// A time of a row: minutes, a step from the running sum before. --decimal shows the step
-// between the sums rounded, so that the steps shown add up to the sum shown.
+// A time of a row: minutes, a step from a running sum before, which --decimal shows as the
+// step between the sums rounded, so that the steps shown add up to the sum shown.
 struct Figure {
   bool given = false;
   std::int64_t minutes = 0;
   std::int64_t before = 0;
 };
 
-// A row's times, as CSV and JSON name them; the last three with --round or --target-each.
+// A row's times; the last three with --round or --target-each.
 enum Column : std::size_t { kTimeColumn, kExactColumn, kBalanceColumn, kCarriedColumn, kColumns };
 
-// A row of a report, as the sums make it. A line's name is valid until the next row is made.
 struct Row {
   RowKind kind = RowKind::kEntry;
-  std::string_view name;
+  std::string_view name;  // a line's, valid until the next row is made
   std::array<Figure, kColumns> figures{};
 };
 
-// A report being printed. Its lines wait for the end, first in memory, then, once they are
-// many, in a temporary file, so that memory stays the same however many entries there are.
+// A report being printed. Its lines wait for the end in memory, and then, past 64 KiB of
+// entries, in a temporary file, so that memory stays the same however many there are.
 struct Printer {
   Format format = Format::kText;
   bool decimal = false;        // times in hundredths of an hour
-  bool spills = false;         // the lines are entries (--each), which may go to a file
+  bool spills = false;         // the lines are entries, which may go to a temporary file
   std::size_t lines = 0;       // how many lines wait
-  std::string held;            // lines not yet moved to the spill file
+  std::string held;            // lines not moved to the spill file
   std::FILE* spill = nullptr;  // the spill file, once made
-  bool spill_tried = false;    // a spill file was asked for, made or not
+  bool spill_tried = false;
 };
 
-// Keeps row, a line, for the report; a spill file that cannot be written is named in faults.
+// Keeps row, an entry's or a group's line, for the report; a failed write named in faults.
 void print_line(Printer& printer, const Row& row, Faults& faults);
 
-// Prints the report to standard output: the lines kept, then ends, the total and the targets;
-// false, the fault named in faults, where the lines cannot be read back.
-bool print_report(Printer& printer, const std::vector<Row>& ends, Faults& faults);
+// Prints the report, the lines kept, then rows; false, the fault named, where it cannot be.
+bool print_report(Printer& printer, const std::vector<Row>& rows, Faults& faults);
 
 #endif  // SHIFTSUM_SHIFTSHEET_PRINT_H_

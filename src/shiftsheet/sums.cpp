@@ -36,50 +36,28 @@ const char* add_line(Sums& sums, const Options& options, std::int64_t exact, Row
   return nullptr;
 }
 
-// The name of entry's group: its label, tag or file, or its date under --by day, week or
-// month; false, the fault named, where it has no date.
-bool group_name(Sums& sums, const Options& options, const Entry& entry, std::string_view& name,
-                Faults& faults)
-{
-  std::string problem;
-  switch (options.by) {
-    case Key::kLabel:
-      name = entry.label.empty() ? "(no label)" : std::string_view(entry.label);
-      return true;
-    case Key::kTag:
-      name = entry.tag.empty() ? "(no tag)" : std::string_view(entry.tag);
-      return true;
-    case Key::kFile:
-    case Key::kNone:
-      name = entry.file;
-      return true;
-    case Key::kDay:
-    case Key::kWeek:
-    case Key::kMonth:
-      // Entries of one day mostly come together: their label's date is read once.
-      name = sums.key;
-      if (!entry.label.empty() && entry.label == sums.dated)
-        return true;
-      if (!date_key(options.by, entry.label, sums.key, problem)) {
-        name_fault(faults, entry.file, entry.line, entry.column, problem);
-        return false;
-      }
-      sums.dated = entry.label;
-      name = sums.key;
-      return true;
-  }
-  return false;
-}
-
-// Adds minutes to the group of entry; what leaves 32 bits where its sum would, or null.
-// An entry with no group is a fault, named.
+// Adds minutes to the group of entry; what leaves 32 bits where its sum would, or null. An
+// entry with no date under --by day, week or month is a fault, named.
 const char* add_to_group(Sums& sums, const Options& options, const Entry& entry,
                          std::int64_t minutes, Faults& faults)
 {
-  std::string_view name;
-  if (!group_name(sums, options, entry, name, faults))
-    return nullptr;
-  // Entries of one group mostly come together: the hash is skipped for them.
+  std::string_view name = entry.file;
+  std::string problem;
+  bool dated = options.by == Key::kDay || options.by == Key::kWeek || options.by == Key::kMonth;
+  if (options.by == Key::kLabel)
+    name = entry.label.empty() ? "(no label)" : std::string_view(entry.label);
+  else if (options.by == Key::kTag)
+    name = entry.tag.empty() ? "(no tag)" : std::string_view(entry.tag);
+  // Entries of one day mostly come together: their label's date is read once.
+  if (dated && (entry.label.empty() || entry.label != sums.dated)) {
+    if (!date_key(options.by, entry.label, sums.key, problem)) {
+      name_fault(faults, entry.file, entry.line, entry.column, problem);
+      return nullptr;
+    }
+    sums.dated = entry.label;
+  }
+  name = dated ? std::string_view(sums.key) : name;
+  // Entries of one group mostly come together too: the hash is skipped for them.
   if (sums.groups.empty() || sums.groups[sums.recent].name != name) {
     auto found = sums.places.try_emplace(std::string(name), sums.groups.size()).first;
     if (found->second == sums.groups.size())
@@ -93,30 +71,21 @@ const char* add_to_group(Sums& sums, const Options& options, const Entry& entry,
   return nullptr;
 }
 
-// Adds minutes to the sums, as an entry's line where one is wanted; what leaves 32 bits where
-// a sum would, or null. made is set where a row is to be printed.
-const char* add_minutes(Sums& sums, const Options& options, const Entry& entry, Row& row,
-                        bool& made, Faults& faults)
+// Adds entry's minutes to the sums, and makes its line where one is printed; what leaves 32
+// bits where a sum would, or null.
+const char* add_minutes(Sums& sums, const Options& options, const Entry& entry, Row& row)
 {
-  std::int64_t minutes = entry.minutes;
-  if (!fits_32_bits(sums.exact + minutes))
-    return "the total";
-  if (options.by != Key::kNone)
-    return add_to_group(sums, options, entry, minutes, faults);
   if (!options.each && options.round == 0 && !options.has_target_each) {
-    sums.total += minutes;  // a total alone, which is the exact one: no line to make
+    sums.total += entry.minutes;  // a total alone, which is the exact one: no line to make
     return nullptr;
   }
   row.kind = RowKind::kEntry;
   row.name = entry.label;
   if (entry.label.empty() && options.each) {
-    sums.key.assign(entry.file).append(":");
-    append_integer(sums.key, static_cast<std::int64_t>(entry.line));
+    append_integer(sums.key.assign(entry.file).append(":"), static_cast<std::int64_t>(entry.line));
     row.name = sums.key;
   }
-  const char* leaves = add_line(sums, options, minutes, row);
-  made = leaves == nullptr && options.each && faults.in_lines + faults.others == 0;
-  return leaves;
+  return add_line(sums, options, entry.minutes, row);
 }
 
 }  // namespace
@@ -125,36 +94,35 @@ bool add_entry(Sums& sums, const Options& options, const Entry& entry, Row& row,
 {
   if (!sums.ok)
     return false;
-  bool made = false;
-  const char* leaves = add_minutes(sums, options, entry, row, made, faults);
+  const char* leaves = "the total";
+  if (fits_32_bits(sums.exact + entry.minutes))
+    leaves = options.by != Key::kNone ? add_to_group(sums, options, entry, entry.minutes, faults)
+                                      : add_minutes(sums, options, entry, row);
   if (leaves == nullptr) {
     sums.exact += entry.minutes;
-    return made;
+    return options.each && faults.in_lines + faults.others == 0;
   }
   sums.ok = false;
   name_fault(faults, entry.file, entry.line, entry.column, std::string(leaves).append(kLeaves));
   return false;
 }
 
-bool group_row(Sums& sums, const Options& options, const Group& group, Row& row, Faults& faults)
+bool close_sums(Sums& sums, const Options& options, std::vector<Row>& rows, Faults& faults)
 {
-  row.kind = RowKind::kGroup;
-  row.name = group.name;
-  const char* leaves = add_line(sums, options, group.minutes, row);
-  if (leaves != nullptr)
-    name_run_fault(faults, "", std::string(leaves).append(kLeaves));
-  return leaves == nullptr;
-}
-
-bool end_rows(const Sums& sums, const Options& options, std::vector<Row>& rows, Faults& faults)
-{
+  const char* leaves = nullptr;
+  for (std::size_t i = 0; i < sums.groups.size() && leaves == nullptr; ++i) {
+    rows.push_back({RowKind::kGroup, sums.groups[i].name});
+    leaves = add_line(sums, options, sums.groups[i].minutes, rows.back());
+  }
   std::int64_t target = to_minutes(options.target);
-  if (options.has_target && !fits_32_bits(sums.total - target)) {
-    name_run_fault(faults, "", std::string("the balance").append(kLeaves));
+  if (leaves == nullptr && options.has_target && !fits_32_bits(sums.total - target))
+    leaves = "the balance";
+  if (leaves != nullptr) {
+    name_run_fault(faults, "", std::string(leaves).append(kLeaves));
     return false;
   }
-  Figure exact{options.round > 0, sums.exact, 0};
-  rows.push_back({RowKind::kTotal, "", {Figure{true, sums.total, 0}, exact}});
+  rows.push_back({RowKind::kTotal, "", {Figure{true, sums.total, 0}}});
+  rows.back().figures[kExactColumn] = {options.round > 0, sums.exact, 0};
   if (options.has_target_each)
     rows.push_back({RowKind::kTargetEach, "", {Figure{true, to_minutes(options.target_each), 0}}});
   if (options.has_target) {
