@@ -12,6 +12,7 @@ constexpr std::int64_t kDaysPerWeek = 7;
 constexpr std::int64_t kDaysPerYear = 365;
 constexpr int kCentury = 100;
 constexpr int kLeapCycle = 400;
+constexpr int kThousand = 1000;
 constexpr std::array<int, 12> kMonthDays = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 constexpr std::size_t kYearDigits = 4;
 
@@ -47,7 +48,7 @@ std::int64_t day_number(const Date& date)
 // Appends value, below 10,000, in width digits (2 or 4): printf takes ten times as long.
 void append_digits(std::string& text, int value, std::size_t width)
 {
-  for (int unit = width == 2 ? 10 : 1000; unit > 0; unit /= 10)
+  for (int unit = width == 2 ? 10 : kThousand; unit > 0; unit /= 10)
     text += static_cast<char>('0' + value / unit % 10);
 }
 
