@@ -16,11 +16,28 @@
 
 #include "checks.h"
 #include "core/term_reader.h"
-#include "shiftsheet/report.h"
+#include "shiftsheet/print.h"
 #include "shiftsheet/sheet.h"
+#include "shiftsheet/sums.h"
+#include "shiftsheet/utf8.h"
 #include "shiftsum/expression.h"
 
 namespace {
+
+// A timesheet read under --each: its sums, and the lines printed for its entries.
+struct Report {
+  Options options;
+  Sums sums;
+  Printer printer;
+};
+
+// A time as the report prints it.
+std::string report_figure(std::int64_t minutes)
+{
+  std::string figure;
+  append_figure(figure, minutes, false);
+  return figure;
+}
 
 // Reads each entry of file, called name in messages, into report.
 void read_timesheet(std::FILE* file, const std::string& name, Report& report, Faults& faults)
@@ -31,8 +48,12 @@ void read_timesheet(std::FILE* file, const std::string& name, Report& report, Fa
   sheet.labels = report.options.each || report.options.by != Key::kNone;
   sheet.entry.file = name;
   Entry entry;
-  while (next_entry(sheet, entry, faults))
-    add_entry(report, entry, faults);
+  Row row;
+  report.printer.spills = report.options.each;
+  while (next_entry(sheet, entry, faults)) {
+    if (add_entry(report.sums, report.options, entry, row, faults))
+      print_line(report.printer, row, faults);
+  }
 }
 
 // Reads bytes, as the file "fuzz", into report; how many faults it named. The bytes are read
@@ -44,9 +65,9 @@ std::size_t read_bytes(std::string bytes, Report& report)
   Faults faults;
   read_timesheet(file, "fuzz", report, faults);
   std::fclose(file);
-  if (report.spill != nullptr)
-    std::fclose(report.spill);
-  report.spill = nullptr;
+  if (report.printer.spill != nullptr)
+    std::fclose(report.printer.spill);
+  report.printer.spill = nullptr;
   return faults.in_lines + faults.others;
 }
 
@@ -65,12 +86,12 @@ std::string replace_all(std::string_view text, char from, std::string_view to)
 // The total prints as one sign, hours, and minutes in two digits, and reads back as itself.
 void check_figure(const Report& report)
 {
-  std::string figure = report_figure(report, report.exact);
+  std::string figure = report_figure(report.sums.exact);
   bool negative = figure[0] == '-';
   ClockTime read;
   check(parse_clock(std::string_view(figure).substr(negative ? 1 : 0), read));
   check(figure.size() - figure.find(':') == 3);
-  std::int64_t minutes = report.exact;
+  std::int64_t minutes = report.sums.exact;
   check(negative == (minutes < 0));
   check(to_minutes(read) == (negative ? -minutes : minutes));
 }
@@ -82,7 +103,7 @@ void check_any_bytes(std::string_view bytes)
   std::size_t faults = read_bytes(std::string(bytes), report);
   check_figure(report);
   // No entry is below zero, and so neither is a total that was read whole.
-  check(report.exact >= 0);
+  check(report.sums.exact >= 0);
 
   // CR LF for LF makes the same lines, and so the same entries and faults. (In UTF-16, a
   // 0x0A byte may be half of any character.)
@@ -92,7 +113,7 @@ void check_any_bytes(std::string_view bytes)
   Report crlf;
   crlf.options.each = true;
   check(read_bytes(replace_all(bytes, '\n', "\r\n"), crlf) == faults);
-  check(crlf.exact == report.exact && crlf.lines == report.lines);
+  check(crlf.sums.exact == report.sums.exact && crlf.printer.held == report.printer.held);
 }
 
 // A shiftsum expression, as terms and the operators between them.
@@ -380,9 +401,10 @@ void check_expression(std::string_view input)
     return;
   }
   check(faults == 0);
-  check(report.exact == to_minutes(expected));
+  check(report.sums.exact == to_minutes(expected));
   std::string label = how >= 2 ? latin1_as_utf8(layout.label()) : layout.label();
-  check(report.lines == label + " " + report_figure(report, to_minutes(expected)) + "\n");
+  // Text shows the label escaped, as "M\\xE4r".
+  check(report.printer.held == escape(label) + " " + report_figure(to_minutes(expected)) + "\n");
 }
 
 }  // namespace

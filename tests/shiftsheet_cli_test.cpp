@@ -352,9 +352,10 @@ TEST_F(SheetCli, ReadsFilesAsSystemsSaveThem)
       {"UTF-8 mark before a label", "\xEF\xBB\xBFMon 8:00\r\n", "Mon 8:00\nTotal time: 8:00\n"},
       {"UTF-8", "# caf\xC3\xA9 \xE2\x80\x93 lunch\nM\xC3\xA4rz 8:00 # \xE2\x98\x95\n",
        "M\xC3\xA4rz 8:00\nTotal time: 8:00\n"},
+      // Text shows a byte that is no UTF-8 escaped, as messages do.
       {"Windows-1252",
        "# Woche \x96 B\xFCro\r\nM\xE4r (9:00,17:00) - 0:30 # \x80 5, \x93ok\x94\r\n",
-       "M\xE4r 7:30\nTotal time: 7:30\n"},
+       "M\\xE4r 7:30\nTotal time: 7:30\n"},
       {"Ctrl-Z in a comment", "1:00 # \x1A\n2:00\n",
        "NAME:1 1:00\nNAME:2 2:00\nTotal time: 3:00\n"},
       {"UTF-16 LE", utf16(marked, false, true), marked_each},

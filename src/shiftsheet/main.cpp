@@ -4,11 +4,13 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "shiftsheet/faults.h"
 #include "shiftsheet/options.h"
-#include "shiftsheet/report.h"
+#include "shiftsheet/print.h"
 #include "shiftsheet/sheet.h"
+#include "shiftsheet/sums.h"
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -46,42 +48,48 @@ void print_help()
       "file cannot be read, 2 for a wrong option or target. The manual: man shiftsheet.\n");
 }
 
-// Standard input as bytes: Windows would otherwise turn CR LF into LF and end at a Ctrl-Z,
-// in the middle of a file saved as UTF-16.
-void read_standard_input_as_bytes()
-{
-#ifdef _WIN32
-  _setmode(_fileno(stdin), _O_BINARY);
-#endif
-}
+// A run: what it is asked, its sums, the report being printed and the faults found.
+struct Run {
+  Options options;
+  Sums sums;
+  Printer printer;
+  Faults faults;
+};
 
-// Reads each entry of file, called name in messages, into report.
-void read_sheet(std::FILE* file, const std::string& name, Report& report, Faults& faults)
+// Adds each entry of file, called name in messages, to the sums, and its line to the report.
+void read_sheet(std::FILE* file, const std::string& name, Run& run)
 {
   Sheet sheet;
   sheet.input.file = file;
-  sheet.overnight = report.options.overnight;
-  sheet.labels = report.options.each || report.options.by != Key::kNone;
+  sheet.overnight = run.options.overnight;
+  sheet.labels = run.options.each || run.options.by != Key::kNone;
   sheet.entry.file = name;
   Entry entry;
-  while (next_entry(sheet, entry, faults))
-    add_entry(report, entry, faults);
+  Row row;
+  while (next_entry(sheet, entry, run.faults)) {
+    if (add_entry(run.sums, run.options, entry, row, run.faults))
+      print_line(run.printer, row, run.faults);
+  }
 }
 
-// Reads the file called name, "-" being standard input, into report.
-void read_file(const std::string& name, Report& report, Faults& faults)
+// Reads the file called name, "-" being standard input.
+void read_file(const std::string& name, Run& run)
 {
   if (name == "-") {
-    read_standard_input_as_bytes();
-    read_sheet(stdin, "(standard input)", report, faults);
+    // As bytes: Windows would otherwise turn CR LF into LF and end at a Ctrl-Z, in the middle
+    // of a file saved as UTF-16.
+#ifdef _WIN32
+    _setmode(_fileno(stdin), _O_BINARY);
+#endif
+    read_sheet(stdin, "(standard input)", run);
     return;
   }
   std::FILE* file = std::fopen(name.c_str(), "rb");
   if (file == nullptr) {
-    name_run_fault(faults, name, std::strerror(errno));
+    name_run_fault(run.faults, name, std::strerror(errno));
     return;
   }
-  read_sheet(file, name, report, faults);
+  read_sheet(file, name, run);
   std::fclose(file);
 }
 
@@ -101,7 +109,8 @@ int finish_output()
 
 int run_shiftsheet(int argc, const char* const* argv)
 {
-  Options options;
+  Run run;
+  Options& options = run.options;
   std::string complaint;
   if (!parse_options(argc, argv, options, complaint)) {
     std::fprintf(stderr, "shiftsheet: %s; see 'shiftsheet --help'\n", complaint.c_str());
@@ -118,12 +127,14 @@ int run_shiftsheet(int argc, const char* const* argv)
 
   if (options.files.empty())
     options.files.emplace_back("-");
-  Report report;
-  report.options = options;
-  Faults faults;
+  run.printer.format = options.format;
+  run.printer.decimal = options.decimal;
+  run.printer.spills = options.each;
   for (const std::string& name : options.files)
-    read_file(name, report, faults);
-  if (!close_faults(faults) || !print_report(report, faults))
+    read_file(name, run);
+  std::vector<Row> rows;
+  if (!close_faults(run.faults) || !close_sums(run.sums, options, rows, run.faults) ||
+      !print_report(run.printer, rows, run.faults))
     return kFailed;
   return finish_output();
 }

@@ -1,156 +1,203 @@
 #include "shiftsheet/options.h"
 
-#include <algorithm>
 #include <array>
 #include <string_view>
 
 #include "core/term_reader.h"
+#include "shiftsheet/characters.h"
 #include "shiftsheet/utf8.h"
 
 namespace {
 
-// Reads a clock, given as the value of the option named option, into clock; has is set.
-bool read_clock(std::string_view option, std::string_view value, bool& has, ClockTime& clock,
+// The words of what is wrong with a command line, together.
+constexpr std::string_view kNotClock = " is not a clock; write hours:minutes, as 40:00";
+constexpr std::string_view kPastRange = " is more than 2147483647 minutes";
+constexpr std::string_view kNotRound =
+    " is not a whole number of minutes from 1 to 2147483647; write 15, 15up or 15down";
+constexpr std::string_view kNotOneOf = " is not one of:";
+constexpr std::array<std::string_view, 2> kNeeds = {" needs a value after it, as ",
+                                                    " needs a clock after it, as "};
+constexpr std::string_view kUnknown = "unknown option ";
+constexpr std::string_view kUnknownDash = "unknown option '-' in ";
+constexpr std::string_view kTakesNoValue = " takes no value";
+constexpr std::string_view kEachAndBy =
+    "--each and --by do not go together: --by prints a line for each group";
+constexpr std::string_view kTargetEachAlone =
+    "--target-each needs --each or --by, which print the lines it is for";
+
+// The complaint words make of value, given to the option named name.
+std::string complaint_of(std::string_view value, std::string_view name, std::string_view words)
+{
+  return quote(value) + " for " + std::string(name) + std::string(words);
+}
+
+// What an option takes: nothing, or a value of a kind.
+enum class Kind { kFlag, kClock, kKey, kFormat, kRounding };
+
+// An option, and where its value goes: a flag, or that a clock is given, to flag; a clock to
+// clock; a key, a format and a rounding to their fields.
+struct Option {
+  std::string_view name;
+  char letter;  // of its short form, or none
+  Kind kind;
+  bool Options::*flag;
+  ClockTime Options::*clock;
+  std::string_view example;  // of a value
+};
+constexpr std::array<Option, 10> kOptions = {{
+    {"--each", 'e', Kind::kFlag, &Options::each, nullptr, ""},
+    {"--decimal", 'd', Kind::kFlag, &Options::decimal, nullptr, ""},
+    {"--target", 't', Kind::kClock, &Options::has_target, &Options::target, "40:00"},
+    {"--target-each", 0, Kind::kClock, &Options::has_target_each, &Options::target_each, "8:00"},
+    {"--by", 0, Kind::kKey, nullptr, nullptr, "day"},
+    {"--format", 0, Kind::kFormat, nullptr, nullptr, "csv"},
+    {"--round", 0, Kind::kRounding, nullptr, nullptr, "15"},
+    {"--overnight", 0, Kind::kFlag, &Options::overnight, nullptr, ""},
+    {"--help", 'h', Kind::kFlag, &Options::help, nullptr, ""},
+    {"--version", 0, Kind::kFlag, &Options::version, nullptr, ""},
+}};
+
+// The words of --by and --format, and the ways of --round after its minutes.
+template <typename T>
+struct Word {
+  std::string_view word;
+  T value;
+};
+constexpr std::array<Word<Key>, 6> kKeys = {{{"label", Key::kLabel},
+                                             {"tag", Key::kTag},
+                                             {"day", Key::kDay},
+                                             {"week", Key::kWeek},
+                                             {"month", Key::kMonth},
+                                             {"file", Key::kFile}}};
+constexpr std::array<Word<Format>, 3> kFormats = {
+    {{"text", Format::kText}, {"csv", Format::kCsv}, {"json", Format::kJson}}};
+constexpr std::array<Word<Rounding>, 3> kWays = {
+    {{"", Rounding::kNearest}, {"up", Rounding::kUp}, {"down", Rounding::kDown}}};
+
+// Reads value as one of the words of table into found; false, the words listed, where none.
+template <typename T, std::size_t N>
+bool read_word(const std::array<Word<T>, N>& table, std::string_view value, T& found,
+               std::string& list)
+{
+  for (const Word<T>& each : table) {
+    if (each.word == value) {
+      found = each.value;
+      return true;
+    }
+    list.append(" ").append(each.word);
+  }
+  return false;
+}
+
+// Reads a clock, the value of the option named name, into clock; has is set.
+bool read_clock(std::string_view name, std::string_view value, bool& has, ClockTime& clock,
                 std::string& complaint)
 {
   has = true;
   if (parse_clock(value, clock))
     return true;
-  std::size_t colon = value.find(':');
-  bool shaped = colon != std::string_view::npos && is_all_digits(value.substr(0, colon)) &&
-                is_all_digits(value.substr(colon + 1));
-  complaint = quote(value) + " for " + std::string(option) +
-              (shaped ? " is more than 2147483647 minutes"
-                      : " is not a clock; write hours:minutes, as 40:00");
+  // Digits, a colon and digits that are no clock are too many minutes.
+  Digits hours = read_digits(value, 0);
+  bool shaped = hours.end < value.size() && value[hours.end] == ':' &&
+                read_digits(value, hours.end + 1).end == value.size();
+  complaint = complaint_of(value, name, shaped ? kPastRange : kNotClock);
   return false;
 }
 
 // Reads the value of --round: a whole number of minutes from 1, then up, down or nothing.
-bool read_round(std::string_view value, Options& options, std::string& complaint)
+bool read_round(std::string_view value, Options& options)
 {
-  std::string_view way =
-      value.substr(std::min(value.find_first_not_of("0123456789"), value.size()));
-  options.rounding = way == "up"     ? Rounding::kUp
-                     : way == "down" ? Rounding::kDown
-                                     : Rounding::kNearest;
-  // Read as the minutes of a clock, which must fit 32 bits.
-  ClockTime minutes;
-  bool read = parse_clock(":" + std::string(value.substr(0, value.size() - way.size())), minutes) &&
-              (way.empty() || way == "up" || way == "down");
-  options.round = read ? static_cast<std::int32_t>(to_minutes(minutes)) : 0;
-  if (options.round >= 1)
-    return true;
-  complaint = quote(value) + " for --round is not a whole number of minutes from 1 to " +
-              "2147483647; write 15, 15up or 15down";
-  return false;
+  Digits step = read_digits(value, 0);
+  std::string list;
+  options.round = static_cast<std::int32_t>(fits_32_bits(step.value) ? step.value : 0);
+  return read_word(kWays, value.substr(step.end), options.rounding, list) && options.round >= 1;
 }
 
-// Reads the value of the long option name.
-bool read_value(std::string_view name, std::string_view value, Options& options,
-                std::string& complaint)
+// Reads value, given to option under the name name, into options.
+bool read_value(const Option& option, std::string_view name, std::string_view value,
+                Options& options, std::string& complaint)
 {
-  if (name == "--target")
-    return read_clock(name, value, options.has_target, options.target, complaint);
-  if (name == "--target-each")
-    return read_clock(name, value, options.has_target_each, options.target_each, complaint);
-  if (name == "--round")
-    return read_round(value, options, complaint);
-  // The keys and the formats, each in the order of its enumerator (after kNone for keys).
-  std::string_view names = name == "--by" ? "label tag day week month file" : "text csv json";
-  for (std::size_t start = 0, at = 0; start < names.size(); ++at) {
-    std::size_t end = std::min(names.find(' ', start), names.size());
-    bool found = names.substr(start, end - start) == value;
-    start = end + 1;
-    if (found && name == "--by")
-      options.by = static_cast<Key>(at + 1);
-    else if (found)
-      options.format = static_cast<Format>(at);
-    if (found)
+  std::string list;
+  switch (option.kind) {
+    case Kind::kFlag:
+      options.*option.flag = true;
       return true;
+    case Kind::kClock:
+      return read_clock(name, value, options.*option.flag, options.*option.clock, complaint);
+    case Kind::kKey:
+      if (read_word(kKeys, value, options.by, list))
+        return true;
+      break;
+    case Kind::kFormat:
+      if (read_word(kFormats, value, options.format, list))
+        return true;
+      break;
+    case Kind::kRounding:
+      if (read_round(value, options))
+        return true;
+      complaint = complaint_of(value, name, kNotRound);
+      return false;
   }
-  complaint = quote(value) + " for " + std::string(name) + " is not one of: " + std::string(names);
+  complaint = complaint_of(value, name, std::string(kNotOneOf) + list);
   return false;
 }
 
-// The long options that take a value, with an example of one.
-constexpr std::array<std::string_view, 5> kValued = {"--target 40:00", "--target-each 8:00",
-                                                     "--by day", "--format csv", "--round 15"};
+// Reads option, named name, and its value: the rest of its word where given, or else the
+// word after it, which next moves past.
+bool read_option(const Option& option, std::string_view name, bool given, std::string_view rest,
+                 int argc, const char* const* argv, int& next, Options& options,
+                 std::string& complaint)
+{
+  if (option.kind == Kind::kFlag || given)
+    return read_value(option, name, rest, options, complaint);
+  if (next < argc)
+    return read_value(option, name, argv[next++], options, complaint);
+  complaint = std::string(name) + std::string(kNeeds[option.kind == Kind::kClock ? 1 : 0]) +
+              std::string(name) + " " + std::string(option.example);
+  return false;
+}
 
-// Reads one long option, with its value where it takes one; next moves past a value that is
-// the word after it.
+// Reads one long option, with its value where it takes one: --by=day or --by day.
 bool read_long(std::string_view word, int argc, const char* const* argv, int& next,
                Options& options, std::string& complaint)
 {
   std::string_view name = word.substr(0, word.find('='));
-  bool has_value = name.size() < word.size();
-  for (std::string_view example : kValued) {
-    if (name != example.substr(0, example.find(' ')))
+  bool given = name.size() < word.size();
+  for (const Option& option : kOptions) {
+    if (option.name != name)
       continue;
-    if (has_value)
-      return read_value(name, word.substr(name.size() + 1), options, complaint);
-    if (next >= argc) {
-      complaint = std::string(name) + " needs " +
-                  (example.find(':') != std::string_view::npos ? "a clock" : "a value") +
-                  " after it, as " + std::string(example);
+    if (option.kind == Kind::kFlag && given) {
+      complaint = "option " + quote(name) + std::string(kTakesNoValue);
       return false;
     }
-    return read_value(name, argv[next++], options, complaint);
+    std::string_view rest = given ? word.substr(name.size() + 1) : std::string_view();
+    return read_option(option, name, given, rest, argc, argv, next, options, complaint);
   }
-  bool* flag = nullptr;
-  if (name == "--each")
-    flag = &options.each;
-  else if (name == "--decimal")
-    flag = &options.decimal;
-  else if (name == "--overnight")
-    flag = &options.overnight;
-  else if (name == "--help")
-    flag = &options.help;
-  else if (name == "--version")
-    flag = &options.version;
-  if (flag == nullptr) {
-    complaint = "unknown option " + quote(name);
-    return false;
-  }
-  if (has_value) {
-    complaint = "option " + quote(name) + " takes no value";
-    return false;
-  }
-  *flag = true;
-  return true;
+  complaint = std::string(kUnknown) + quote(name);
+  return false;
 }
 
-// Reads a word of short options, such as -ed or -t40:00; next moves past a value that is the
-// word after it.
+// Reads a word of short options, such as -ed or -t40:00.
 bool read_short(std::string_view word, int argc, const char* const* argv, int& next,
                 Options& options, std::string& complaint)
 {
   for (std::size_t i = 1; i < word.size(); ++i) {
-    switch (word[i]) {
-      case 'e':
-        options.each = true;
-        break;
-      case 'd':
-        options.decimal = true;
-        break;
-      case 'h':
-        options.help = true;
-        return true;
-      case 't':
-        if (i + 1 < word.size())
-          return read_clock("-t", word.substr(i + 1), options.has_target, options.target,
-                            complaint);
-        if (next >= argc) {
-          complaint = "-t needs a clock after it, as -t 40:00";
-          return false;
-        }
-        return read_clock("-t", argv[next++], options.has_target, options.target, complaint);
-      default:
-        complaint = "unknown option " + quote(std::string("-") + word[i]);
-        // "-e-d" holds a '-', which names no option of its own.
-        if (word[i] == '-')
-          complaint = "unknown option '-' in " + quote(word);
-        return false;
+    const Option* found = nullptr;
+    for (const Option& option : kOptions)
+      found = option.letter == word[i] ? &option : found;
+    std::string name = std::string("-") + word[i];
+    // "-e-d" holds a '-', which names no option of its own.
+    if (found == nullptr) {
+      complaint = word[i] == '-' ? std::string(kUnknownDash) + quote(word)
+                                 : std::string(kUnknown) + quote(name);
+      return false;
     }
+    if (found->kind != Kind::kFlag)
+      return read_option(*found, name, i + 1 < word.size(), word.substr(i + 1), argc, argv, next,
+                         options, complaint);
+    options.*found->flag = true;
+    if (options.help || options.version)
+      return true;  // they end the reading
   }
   return true;
 }
@@ -180,8 +227,8 @@ bool parse_options(int argc, const char* const* argv, Options& options, std::str
   if (options.help || options.version)
     return true;
   if (options.each && options.by != Key::kNone)
-    complaint = "--each and --by do not go together: --by prints a line for each group";
+    complaint = kEachAndBy;
   else if (options.has_target_each && !options.each && options.by == Key::kNone)
-    complaint = "--target-each needs --each or --by, which print the lines it is for";
+    complaint = kTargetEachAlone;
   return complaint.empty();
 }

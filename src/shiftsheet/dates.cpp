@@ -1,0 +1,153 @@
+#include "shiftsheet/dates.h"
+
+#include <array>
+#include <cstdint>
+
+#include "shiftsheet/characters.h"
+#include "shiftsheet/utf8.h"
+
+namespace {
+
+constexpr std::int64_t kDaysPerWeek = 7;
+constexpr std::int64_t kDaysPerYear = 365;
+constexpr int kCentury = 100;
+constexpr int kLeapCycle = 400;
+constexpr int kThousand = 1000;
+constexpr std::array<int, 12> kMonthDays = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+constexpr std::size_t kYearDigits = 4;
+
+struct Date {
+  int year = 0;
+  int month = 0;
+  int day = 0;
+};
+
+int month_days(int year, int month)
+{
+  bool leap = year % 4 == 0 && (year % kCentury != 0 || year % kLeapCycle == 0);
+  return kMonthDays[static_cast<std::size_t>(month - 1)] + (month == 2 && leap ? 1 : 0);
+}
+
+bool is_date(const Date& date)
+{
+  return date.year >= 1 && date.month >= 1 && date.month <= static_cast<int>(kMonthDays.size()) &&
+         date.day >= 1 && date.day <= month_days(date.year, date.month);
+}
+
+// Days from 0001-01-01, a Monday in the calendar of today carried back, to date.
+std::int64_t day_number(const Date& date)
+{
+  std::int64_t years = date.year - 1;
+  std::int64_t days =
+      years * kDaysPerYear + years / 4 - years / kCentury + years / kLeapCycle + date.day - 1;
+  for (int month = 1; month < date.month; ++month)
+    days += month_days(date.year, month);
+  return days;
+}
+
+// Appends value, below 10,000, in width digits (2 or 4): printf takes ten times as long.
+void append_digits(std::string& text, int value, std::size_t width)
+{
+  for (int unit = width == 2 ? 10 : kThousand; unit > 0; unit /= 10)
+    text += static_cast<char>('0' + value / unit % 10);
+}
+
+// The group of date under by: its day 2026-12-07, its ISO week 2026-W50 or its month 2026-12.
+void date_group(Date date, Key by, std::string& text)
+{
+  if (by == Key::kWeek) {
+    // An ISO week belongs to the year of its Thursday, and week 1 holds that year's first.
+    std::int64_t thursday = day_number(date) - day_number(date) % kDaysPerWeek + 3;
+    if (thursday < day_number({date.year, 1, 1}))
+      --date.year;
+    else if (thursday >= day_number({date.year + 1, 1, 1}))
+      ++date.year;
+    date.month = static_cast<int>((thursday - day_number({date.year, 1, 1})) / kDaysPerWeek) + 1;
+  }
+  text.clear();
+  append_digits(text, date.year, kYearDigits);
+  append_digits(text.append(by == Key::kWeek ? "-W" : "-"), date.month, 2);
+  if (by == Key::kDay)
+    append_digits(text.append("-"), date.day, 2);
+}
+
+// Why word, a date written with slashes as the numbers n, is not read: its readings.
+std::string slash_problem(std::string_view word, const std::array<int, 3>& n)
+{
+  // Month first, as in the US, or day first, as in Britain: neither is guessed.
+  std::string readings;
+  std::string reading;
+  for (const Date& each : {Date{n[2], n[0], n[1]}, Date{n[2], n[1], n[0]}}) {
+    if (!is_date(each) || (!readings.empty() && n[0] == n[1]))
+      continue;
+    date_group(each, Key::kDay, reading);
+    readings += (readings.empty() ? "" : " or ") + reading;
+  }
+  return quote(word) +
+         (readings.empty() ? " is not a date" : " could be month or day first; write " + readings);
+}
+
+// A run of one or two digits, as a day or a month written day first.
+bool is_short(const Digits& digits)
+{
+  return digits.length >= 1 && digits.length <= 2;
+}
+
+// Reads word where it is written as a date: 2026-12-07, 7.12.2026 (day first), or 12/07/2026,
+// which is a problem that names both its readings, as is a date that is none. False where
+// word is not written so.
+bool read_date(std::string_view word, Date& date, std::string& problem)
+{
+  Digits first = read_digits(word, 0);
+  char mark = first.end < word.size() ? word[first.end] : '\0';
+  Digits second = read_digits(word, first.end + 1);
+  Digits third = read_digits(word, second.end + 1);
+  bool parted = second.end < word.size() && word[second.end] == mark && third.end == word.size();
+  bool iso = mark == '-' && first.length == kYearDigits && second.length == 2 && third.length == 2;
+  bool day_first = (mark == '.' || mark == '/') && is_short(first) && is_short(second) &&
+                   third.length == kYearDigits;
+  if (!parted || (!iso && !day_first))
+    return false;
+  std::array<int, 3> n = {static_cast<int>(first.value), static_cast<int>(second.value),
+                          static_cast<int>(third.value)};
+  date = iso ? Date{n[0], n[1], n[2]} : Date{n[2], n[1], n[0]};
+  if (mark == '/')
+    problem = slash_problem(word, n);
+  else if (!is_date(date))
+    problem = quote(word) + " is not a date";
+  return true;
+}
+
+}  // namespace
+
+bool date_key(Key by, std::string_view label, std::string& key, std::string& problem)
+{
+  Date date;
+  std::string_view found;  // the date read, where there is one
+  for (std::size_t at = 0, end = 0; at < label.size(); at = end + 1) {
+    for (end = at; end < label.size() && !is_blank(label[end]);)
+      ++end;
+    std::string_view word = label.substr(at, end - at);
+    Date other;
+    if (!found.empty() && read_date(word, other, problem)) {
+      problem = "the label holds two dates, " + quote(found) + " and " + quote(word) +
+                "; write an entry for each";
+      return false;
+    }
+    if (found.empty() && read_date(word, date, problem)) {
+      if (!problem.empty())
+        return false;
+      found = word;
+    }
+  }
+  if (found.empty()) {
+    problem = "no date in the entry's label; write one as 2026-12-07 or 07.12.2026";
+    return false;
+  }
+  // A day written as its group is, as most are, is its own name.
+  if (by == Key::kDay && found[kYearDigits] == '-')
+    key.assign(found);
+  else
+    date_group(date, by, key);
+  return true;
+}

@@ -1,0 +1,245 @@
+#include "shiftsheet/print.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "shiftsheet/utf8.h"
+
+namespace {
+
+// The lines held in memory go to the spill file once they are this many bytes.
+constexpr std::size_t kSpillAt = 65536;
+
+// Each kind of row by its name in CSV and JSON, and by its title in text.
+constexpr std::array<std::string_view, 6> kKinds = {"entry",       "group",  "total",
+                                                    "target_each", "target", "balance"};
+constexpr std::array<std::string_view, 6> kTitles = {
+    "", "", "Total time: ", "Target each: ", "Target: ", "Balance: "};
+constexpr std::array<std::array<std::string_view, 2>, kColumns> kColumnNames = {
+    {{"minutes", "time"},
+     {"exact_minutes", "exact_time"},
+     {"balance_minutes", "balance"},
+     {"carried_minutes", "carried"}}};
+
+// What a format writes before the lines, before the first and each other line, after the
+// lines, and at the end. Every CSV record has every column, empty where it has no figure.
+struct Frame {
+  std::string_view head, first, between, after, end;
+};
+constexpr std::array<Frame, 3> kFrames = {
+    {{"", "", "", "", ""},
+     {"kind,name,minutes,time,exact_minutes,exact_time,balance_minutes,balance,carried_minutes,"
+      "carried\n",
+      "", "", "", ""},
+     {"{\"lines\":[", "\n", ",\n", "\n]", "\n}\n"}}};
+
+std::string_view kind(const Row& row)
+{
+  return kKinds[static_cast<std::size_t>(row.kind)];
+}
+
+bool is_line(const Row& row)
+{
+  return row.kind == RowKind::kEntry || row.kind == RowKind::kGroup;
+}
+
+// Minutes in hundredths of an hour, rounded half away from zero, reckoned in integers.
+std::int64_t hundredths(std::int64_t minutes)
+{
+  constexpr std::int64_t kPerHour = 60;
+  constexpr std::int64_t kHundred = 100;
+  std::int64_t rounded = ((minutes < 0 ? -minutes : minutes) * kHundred + kPerHour / 2) / kPerHour;
+  return minutes < 0 ? -rounded : rounded;
+}
+
+// Appends figure as a time: "-1:30", or "-1.50" in decimal hours.
+std::string& append_time(std::string& out, const Figure& figure, bool decimal)
+{
+  std::int64_t after = figure.before + figure.minutes;
+  append_figure(out, decimal ? hundredths(after) - hundredths(figure.before) : figure.minutes,
+                decimal);
+  return out;
+}
+
+// Appends text as a CSV field, quoted where it must be, as RFC 4180 has it.
+void append_csv_field(std::string& out, std::string_view text)
+{
+  if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+    out.append(text);
+    return;
+  }
+  out += '"';
+  for (char c : text)
+    out.append(c == '"' ? 2 : 1, c);
+  out += '"';
+}
+
+// Appends text as a JSON string; a byte that is no UTF-8 is the Latin-1 character of its value.
+void append_json_string(std::string& out, std::string_view text)
+{
+  constexpr std::uint32_t kSurrogates = 0xD800;
+  constexpr std::uint32_t kSurrogatesEnd = 0xE000;
+  constexpr std::uint32_t kLast = 0x10FFFF;
+  constexpr std::array<std::uint32_t, 5> kFirst = {0, 0, 0x80, 0x800, 0x10000};
+  out += '"';
+  for (std::size_t at = 0, length = 0; at < text.size(); at += length) {
+    length = utf8_length(text.substr(at));
+    std::uint32_t c = length > 1 ? code_point(text.substr(at), length) : 0;
+    // No overlong form, surrogate or code point past U+10FFFF is UTF-8 to a reader of JSON.
+    if (length > 1 && c >= kFirst[length] && c <= kLast &&
+        (c < kSurrogates || c >= kSurrogatesEnd)) {
+      out.append(text.substr(at, length));
+      continue;
+    }
+    length = 1;
+    c = static_cast<unsigned char>(text[at]);
+    std::array<char, sizeof "\\u001F"> escaped{};
+    std::snprintf(escaped.data(), escaped.size(), c < ' ' ? "\\u%04X" : "\\%c", c);
+    if (c < ' ' || c == '"' || c == '\\')
+      out += escaped.data();
+    else
+      append_utf8(c, out);
+  }
+  out += '"';
+}
+
+// Appends text as escape() shows it; printable ASCII, as most names are, as it is, quickly.
+std::string& append_shown(std::string& out, std::string_view text)
+{
+  for (char c : text) {
+    if (c != '\t' && (c < ' ' || c > '~'))
+      return out.append(escape(text));
+  }
+  return out.append(text);
+}
+
+// Appends row as a line of text: a line's name, escaped as every text from a file is shown,
+// and its time; or a title, a time and the exact one.
+void append_text(std::string& out, const Row& row, bool decimal)
+{
+  const std::array<Figure, kColumns>& figures = row.figures;
+  if (is_line(row))
+    append_shown(out, row.name) += ' ';
+  else
+    out.append(kTitles[static_cast<std::size_t>(row.kind)]);
+  append_time(out, figures[kTimeColumn], decimal);
+  if (figures[kBalanceColumn].given) {
+    append_time(out.append(" balance "), figures[kBalanceColumn], decimal);
+    append_time(out.append(" carried "), figures[kCarriedColumn], decimal);
+  }
+  if (figures[kExactColumn].given && !is_line(row))
+    append_time(out.append(" (exact "), figures[kExactColumn], decimal).append(")");
+  out += '\n';
+}
+
+void append_csv(std::string& out, const Row& row, bool decimal)
+{
+  append_csv_field(out.append(kind(row)).append(","), row.name);
+  for (const Figure& figure : row.figures) {
+    if (!figure.given) {
+      out.append(",,");
+      continue;
+    }
+    append_integer(out.append(","), figure.minutes);
+    append_time(out.append(","), figure, decimal);
+  }
+  out += '\n';
+}
+
+// Appends row as a JSON object; one that ends the report is named by its kind.
+void append_json(std::string& out, const Row& row, bool decimal)
+{
+  if (!is_line(row))
+    out.append(",\n\"").append(kind(row)).append("\":");
+  out.append(R"({"kind":")").append(kind(row)).append("\"");
+  if (!row.name.empty())
+    append_json_string(out.append(",\"name\":"), row.name);
+  for (std::size_t column = 0; column < kColumns; ++column) {
+    const Figure& figure = row.figures[column];
+    const std::array<std::string_view, 2>& names = kColumnNames[column];
+    if (!figure.given)
+      continue;
+    append_integer(out.append(",\"").append(names[0]).append("\":"), figure.minutes);
+    append_time(out.append(",\"").append(names[1]).append("\":\""), figure, decimal);
+    out += '"';
+  }
+  out += '}';
+}
+
+void append_row(const Printer& printer, const Row& row, std::string& out)
+{
+  switch (printer.format) {
+    case Format::kText:
+      return append_text(out, row, printer.decimal);
+    case Format::kCsv:
+      return append_csv(out, row, printer.decimal);
+    case Format::kJson:
+      return append_json(out, row, printer.decimal);
+  }
+}
+
+// Moves the lines held to the spill file, made at the first call. Where none can be made,
+// they stay in memory.
+void spill(Printer& printer, Faults& faults)
+{
+  if (!printer.spill_tried)
+    printer.spill = std::tmpfile();
+  printer.spill_tried = true;
+  if (printer.spill == nullptr)
+    return;
+  const std::string& held = printer.held;
+  if (std::fwrite(held.data(), 1, held.size(), printer.spill) != held.size())
+    name_run_fault(faults, "", std::string("a temporary file for --each: ") + std::strerror(errno));
+  printer.held.clear();
+}
+
+// Writes the lines to standard output, and closes the spill file; false, the fault named,
+// when the spill file cannot be read back.
+bool write_lines(Printer& printer, Faults& faults)
+{
+  if (printer.spill != nullptr) {
+    std::rewind(printer.spill);
+    std::array<char, kSpillAt> buffer{};
+    std::size_t got = 0;
+    while ((got = std::fread(buffer.data(), 1, buffer.size(), printer.spill)) > 0)
+      std::fwrite(buffer.data(), 1, got, stdout);
+    bool read = std::ferror(printer.spill) == 0;
+    std::fclose(printer.spill);
+    printer.spill = nullptr;
+    if (!read) {
+      name_run_fault(faults, "", "a temporary file for --each cannot be read back");
+      return false;
+    }
+  }
+  std::fwrite(printer.held.data(), 1, printer.held.size(), stdout);
+  return true;
+}
+
+}  // namespace
+
+void print_line(Printer& printer, const Row& row, Faults& faults)
+{
+  const Frame& frame = kFrames[static_cast<std::size_t>(printer.format)];
+  printer.held.append(printer.lines++ == 0 ? frame.first : frame.between);
+  append_row(printer, row, printer.held);
+  if (printer.spills && printer.held.size() >= kSpillAt)
+    spill(printer, faults);
+}
+
+bool print_report(Printer& printer, const std::vector<Row>& rows, Faults& faults)
+{
+  const Frame& frame = kFrames[static_cast<std::size_t>(printer.format)];
+  std::string end(frame.after);
+  for (const Row& row : rows) {
+    if (is_line(row))
+      print_line(printer, row, faults);
+    else
+      append_row(printer, row, end);
+  }
+  std::fwrite(frame.head.data(), 1, frame.head.size(), stdout);
+  if (!write_lines(printer, faults))
+    return false;
+  end.append(frame.end);
+  std::fwrite(end.data(), 1, end.size(), stdout);
+  return true;
+}

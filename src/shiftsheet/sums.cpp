@@ -1,0 +1,133 @@
+#include "shiftsheet/sums.h"
+
+#include "shiftsheet/dates.h"
+#include "shiftsheet/utf8.h"
+
+namespace {
+
+constexpr std::string_view kLeaves = " leaves the range of 2147483647 minutes";
+
+// minutes rounded to a multiple of step, which is 1 or more, the way rounding says.
+std::int64_t round_minutes(std::int64_t minutes, std::int64_t step, Rounding rounding)
+{
+  std::int64_t down = minutes / step * step - (minutes % step < 0 ? step : 0);
+  std::int64_t rest = minutes - down;
+  bool up = rest > 0 &&
+            (rounding == Rounding::kUp || (rounding == Rounding::kNearest && 2 * rest >= step));
+  return up ? down + step : down;
+}
+
+// Adds a line of exact minutes, rounded where --round asks, to the total and the balance
+// carried, and makes its row; what leaves 32 bits where a sum would, or null.
+const char* add_line(Sums& sums, const Options& options, std::int64_t exact, Row& row)
+{
+  std::int64_t minutes =
+      options.round > 0 ? round_minutes(exact, options.round, options.rounding) : exact;
+  std::int64_t balance = minutes - to_minutes(options.target_each);
+  bool each = options.has_target_each;
+  if (!fits_32_bits(minutes) || !fits_32_bits(sums.total + minutes))
+    return fits_32_bits(minutes) ? "the total" : "the rounded time";
+  if (each && !fits_32_bits(sums.carried + balance))
+    return "the balance carried";
+  row.figures = {Figure{true, minutes, sums.total}, Figure{options.round > 0, exact, 0},
+                 Figure{each, balance, sums.carried}, Figure{each, sums.carried + balance, 0}};
+  sums.total += minutes;
+  sums.carried += balance;
+  return nullptr;
+}
+
+// Adds minutes to the group of entry; what leaves 32 bits where its sum would, or null. An
+// entry with no date under --by day, week or month is a fault, named.
+const char* add_to_group(Sums& sums, const Options& options, const Entry& entry,
+                         std::int64_t minutes, Faults& faults)
+{
+  std::string_view name = entry.file;
+  std::string problem;
+  bool dated = options.by == Key::kDay || options.by == Key::kWeek || options.by == Key::kMonth;
+  if (options.by == Key::kLabel)
+    name = entry.label.empty() ? "(no label)" : std::string_view(entry.label);
+  else if (options.by == Key::kTag)
+    name = entry.tag.empty() ? "(no tag)" : std::string_view(entry.tag);
+  // Entries of one day mostly come together: their label's date is read once.
+  if (dated && (entry.label.empty() || entry.label != sums.dated)) {
+    if (!date_key(options.by, entry.label, sums.key, problem)) {
+      name_fault(faults, entry.file, entry.line, entry.column, problem);
+      return nullptr;
+    }
+    sums.dated = entry.label;
+  }
+  name = dated ? std::string_view(sums.key) : name;
+  // Entries of one group mostly come together too: the hash is skipped for them.
+  if (sums.groups.empty() || sums.groups[sums.recent].name != name) {
+    auto found = sums.places.try_emplace(std::string(name), sums.groups.size()).first;
+    if (found->second == sums.groups.size())
+      sums.groups.push_back({std::string(name), 0});
+    sums.recent = found->second;
+  }
+  Group& group = sums.groups[sums.recent];
+  if (!fits_32_bits(group.minutes + minutes))
+    return "the total of its group";
+  group.minutes += minutes;
+  return nullptr;
+}
+
+// Adds entry's minutes to the sums, and makes its line where one is printed; what leaves 32
+// bits where a sum would, or null.
+const char* add_minutes(Sums& sums, const Options& options, const Entry& entry, Row& row)
+{
+  if (!options.each && options.round == 0 && !options.has_target_each) {
+    sums.total += entry.minutes;  // a total alone, which is the exact one: no line to make
+    return nullptr;
+  }
+  row.kind = RowKind::kEntry;
+  row.name = entry.label;
+  if (entry.label.empty() && options.each) {
+    append_integer(sums.key.assign(entry.file).append(":"), static_cast<std::int64_t>(entry.line));
+    row.name = sums.key;
+  }
+  return add_line(sums, options, entry.minutes, row);
+}
+
+}  // namespace
+
+bool add_entry(Sums& sums, const Options& options, const Entry& entry, Row& row, Faults& faults)
+{
+  if (!sums.ok)
+    return false;
+  const char* leaves = "the total";
+  if (fits_32_bits(sums.exact + entry.minutes))
+    leaves = options.by != Key::kNone ? add_to_group(sums, options, entry, entry.minutes, faults)
+                                      : add_minutes(sums, options, entry, row);
+  if (leaves == nullptr) {
+    sums.exact += entry.minutes;
+    return options.each && faults.in_lines + faults.others == 0;
+  }
+  sums.ok = false;
+  name_fault(faults, entry.file, entry.line, entry.column, std::string(leaves).append(kLeaves));
+  return false;
+}
+
+bool close_sums(Sums& sums, const Options& options, std::vector<Row>& rows, Faults& faults)
+{
+  const char* leaves = nullptr;
+  for (std::size_t i = 0; i < sums.groups.size() && leaves == nullptr; ++i) {
+    rows.push_back({RowKind::kGroup, sums.groups[i].name});
+    leaves = add_line(sums, options, sums.groups[i].minutes, rows.back());
+  }
+  std::int64_t target = to_minutes(options.target);
+  if (leaves == nullptr && options.has_target && !fits_32_bits(sums.total - target))
+    leaves = "the balance";
+  if (leaves != nullptr) {
+    name_run_fault(faults, "", std::string(leaves).append(kLeaves));
+    return false;
+  }
+  rows.push_back({RowKind::kTotal, "", {Figure{true, sums.total, 0}}});
+  rows.back().figures[kExactColumn] = {options.round > 0, sums.exact, 0};
+  if (options.has_target_each)
+    rows.push_back({RowKind::kTargetEach, "", {Figure{true, to_minutes(options.target_each), 0}}});
+  if (options.has_target) {
+    rows.push_back({RowKind::kTarget, "", {Figure{true, target, 0}}});
+    rows.push_back({RowKind::kBalance, "", {Figure{true, sums.total - target, 0}}});
+  }
+  return true;
+}

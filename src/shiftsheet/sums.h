@@ -1,0 +1,39 @@
+#ifndef SHIFTSUM_SHIFTSHEET_SUMS_H_
+#define SHIFTSUM_SHIFTSHEET_SUMS_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "shiftsheet/faults.h"
+#include "shiftsheet/options.h"
+#include "shiftsheet/print.h"
+#include "shiftsheet/sheet.h"
+
+struct Group {
+  std::string name;
+  std::int64_t minutes = 0;
+};
+
+// The sums of a run, each 64 bits wide and checked to stay within 32.
+struct Sums {
+  std::int64_t exact = 0;     // the sum of the entries as read
+  bool ok = true;             // false once a sum has left 32 bits
+  std::int64_t total = 0;     // the sum of the lines as printed: rounded where --round asks
+  std::int64_t carried = 0;   // the balance carried over the lines, with --target-each
+  std::vector<Group> groups;  // with --by, in the order first seen
+  std::unordered_map<std::string, std::size_t> places;  // where each group is in groups
+  std::size_t recent = 0;                               // the group last added to
+  std::string key;    // the group of the entry last added, or the name of one with no label
+  std::string dated;  // the label that key was read from, under --by day, week or month
+};
+
+// Adds entry to sums; true where that makes row, its line to print. A fault is named.
+bool add_entry(Sums& sums, const Options& options, const Entry& entry, Row& row, Faults& faults);
+
+// Into rows, the groups' lines, the total, the targets and the balance; false, a fault named.
+bool close_sums(Sums& sums, const Options& options, std::vector<Row>& rows, Faults& faults);
+
+#endif  // SHIFTSUM_SHIFTSHEET_SUMS_H_
