@@ -96,10 +96,6 @@ void start(TextInput& input)
   input.started = true;
   read_chunk(input, input.text);
   std::string_view first = input.text;
-  if (first.substr(0, 3) == "\xEF\xBB\xBF") {
-    input.text.erase(0, 3);
-    return;
-  }
   if (first.substr(0, 2) == "\xFF\xFE")
     input.encoding = Encoding::kUtf16Le;
   else if (first.substr(0, 2) == "\xFE\xFF")
@@ -131,6 +127,15 @@ bool holds_nul_byte(const TextInput& input)
   return std::string_view(input.text).substr(input.next).find('\0') != std::string_view::npos;
 }
 
+// Cuts the line of text from begin to end into line, without a byte-order mark at its start:
+// files joined by cat keep theirs, and it is nothing at the start of any line.
+void take_line(std::string_view text, std::size_t begin, std::size_t end, std::string_view& line)
+{
+  line = text.substr(begin, end - begin);
+  if (line.substr(0, 3) == "\xEF\xBB\xBF")
+    line.remove_prefix(3);
+}
+
 }  // namespace
 
 bool cut_line(TextInput& input, std::string_view& line)
@@ -151,7 +156,7 @@ bool cut_line(TextInput& input, std::string_view& line)
              ? lf
              : std::min(std::string_view(text).substr(at, lf - at).find('\r'), lf - at) + at;
     if (at < text.size()) {
-      line = std::string_view(text).substr(input.next, at - input.next);
+      take_line(text, input.next, at, line);
       input.skip_lf = text[at] == '\r';
       input.next = at + 1;
       return true;
@@ -159,7 +164,7 @@ bool cut_line(TextInput& input, std::string_view& line)
     if (input.at_end || holds_nul_byte(input)) {
       if (input.next == text.size())
         return false;
-      line = std::string_view(text).substr(input.next);
+      take_line(text, input.next, text.size(), line);
       input.next = text.size();
       return true;
     }
