@@ -75,6 +75,14 @@ std::uint8_t class_of(char c)
   return kClasses[static_cast<unsigned char>(c)];
 }
 
+// Where the blanks that begin at text[at] end.
+std::size_t past_blanks(std::string_view text, std::size_t at)
+{
+  while (at < text.size() && class_of(text[at]) == kBlank)
+    ++at;
+  return at;
+}
+
 // How many bytes the character at text[at] takes: a byte that is no part of UTF-8 is one.
 std::size_t width_at(std::string_view text, std::size_t at)
 {
@@ -139,7 +147,7 @@ void read_word(std::string_view text, Token& token)
 // with next past the blanks.
 std::size_t meridiem_end(std::string_view text, std::size_t at, bool& pm, std::size_t& next)
 {
-  std::size_t from = skip_blanks(text, at);
+  std::size_t from = past_blanks(text, at);
   next = from;
   if (from + 2 > text.size() || lower(text[from + 1]) != 'm' || !ends_token(text, from + 2))
     return 0;
@@ -170,18 +178,20 @@ void value_clock(const Digits& hours, const Digits& minutes, bool pm, Token& tok
   token.minutes = hours.value % kHoursOfClock * kHour + (pm ? kNoon : 0) + minutes.value;
 }
 
-// Whether digits hold more than kLongestField digits past their leading zeros.
-bool too_long(std::string_view digits)
+// Whether the digits that text[at] begins hold more than kLongestField digits past their
+// leading zeros.
+bool too_long(std::string_view text, std::size_t at, std::size_t digits)
 {
-  std::size_t zeros = digits.find_first_not_of('0');
-  return digits.size() > kLongestField && zeros != std::string_view::npos &&
-         digits.size() - zeros > kLongestField;
+  if (digits <= kLongestField)
+    return false;
+  std::size_t zeros = text.substr(at, digits).find_first_not_of('0');
+  return zeros != std::string_view::npos && digits - zeros > kLongestField;
 }
 
 // A duration's value: 45m, 8h, 7h30, 7h30m, or decimal hours in tenths or quarters, 7.25h.
-void value_duration(const Digits& first, const Digits& part, Token& token)
+void value_duration(std::string_view text, const Digits& first, const Digits& part, Token& token)
 {
-  if (too_long(token.whole))
+  if (too_long(text, token.begin, first.length))
     return set_bad(token, FaultKind::kTooLarge);
   token.hour_form = token.mark == '\0' && token.unit == 'h';
   token.minutes = token.unit == 'm' ? first.value : first.value * kHour;
@@ -262,10 +272,9 @@ void lex_number(std::string_view text, Token& token)
   const Digits first = read_digits(text, at);
   const char unit = first.end < text.size() ? lower(text[first.end]) : '\0';
   const Digits part = read_unit(text, first, unit, token);
-  token.whole = text.substr(at, first.length);
+  token.whole = first.length;
   token.hour = first.value;
-  if (part.length > 0)
-    token.fraction = text.substr(first.end + 1, part.length);
+  token.fraction = part.length;
   token.part = part.value;
   bool pm = false;
   std::size_t meridiem = 0;
@@ -278,7 +287,7 @@ void lex_number(std::string_view text, Token& token)
     return read_word(text, token);  // "8hrs", "30min"
   token.meridiem = meridiem != 0;
   if (token.kind == TokenKind::kDuration)
-    return value_duration(first, part, token);
+    return value_duration(text, first, part, token);
   if (token.kind == TokenKind::kClock || token.meridiem) {
     token.kind = TokenKind::kClock;
     value_clock(first, unit == ':' ? part : Digits{}, pm, token);
@@ -310,7 +319,7 @@ void lex_other(std::string_view text, Token& token)
 
 void lex(std::string_view text, std::size_t at, Token& token)
 {
-  const std::size_t begin = skip_blanks(text, at);
+  const std::size_t begin = past_blanks(text, at);
   token = Token{};  // kEnd, and no value
   token.blank_before = begin == 0 || is_blank(text[begin - 1]);
   token.begin = begin;

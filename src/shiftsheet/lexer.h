@@ -53,12 +53,12 @@ struct Token {
   char unit;         // a duration's: 'h' or 'm'
   std::size_t begin;
   std::size_t end;
-  std::size_t next;        // where the next token is looked for: its end, or past blanks after it
-  std::string_view whole;  // the digits a number or a word begins with
-  std::string_view fraction;  // the digits after its mark or its unit
-  std::int64_t hour;          // the value of whole, as read_digits reads it
-  std::int64_t part;          // the value of fraction
-  std::int64_t minutes;       // a clock's time of day, or a duration's length
+  std::size_t next;      // where the next token is looked for: its end, or past blanks after it
+  std::size_t whole;     // how many digits a number or a word begins with
+  std::size_t fraction;  // how many digits follow its mark or its unit
+  std::int64_t hour;     // the value of the whole digits, as read_digits reads it
+  std::int64_t part;     // the value of the fraction's
+  std::int64_t minutes;  // a clock's time of day, or a duration's length
   const LookAlike* look_alike;
 };
 

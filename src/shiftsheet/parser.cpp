@@ -6,6 +6,8 @@
 
 #include "shiftsheet/characters.h"
 #include "shiftsheet/lexer.h"
+#include "shiftsheet/reader.h"
+#include "shiftsheet/time_words.h"
 
 // The parser holds the token at hand and the two after it. A fault is decided where it stops,
 // and recorded with every fact that its words need.
@@ -14,209 +16,6 @@ namespace {
 
 // The shortest afternoon that makes "12:00-4:00" two ways to read, even with --overnight.
 constexpr std::int64_t kShortestAfternoon = 3 * kHour;
-
-// What a word tells of the time that words may hold. A word names a unit or a range only
-// whole; it hints at a time, takes time off or names a part of an hour at the start of a
-// word too, as in "Mittagspause" or "Stunden".
-enum WordRole : std::uint16_t {
-  kHours = 1,  // makes the number before it hours
-  kMinutes = 2,
-  kRange = 4,   // joins two times, as "10 till 12"
-  kTimes = 8,   // "2 x 3h"
-  kHint = 16,   // says that a time is meant
-  kBreak = 32,  // takes a time off
-  kHalf = 64,   // half an hour, where no number is given
-  kQuarter = 128,
-  kCased = 256,  // counts only as written: "X" is more often a name
-};
-constexpr std::uint16_t kWhole = kHours | kMinutes | kRange | kTimes;
-constexpr std::uint16_t kStart = kHint | kBreak | kHalf | kQuarter;
-
-struct TimeWord {
-  std::string_view word;
-  std::uint16_t roles;
-};
-
-constexpr std::array<TimeWord, 36> kTimeWords = {{
-    {"h", kHours},
-    {"hr", kHours | kHint},
-    {"hrs", kHours},
-    {"hour", kHours | kHint},
-    {"hours", kHours},
-    {"std", kHours | kHint},
-    {"stunde", kHours | kHint},
-    {"stunden", kHours},
-    {"m", kMinutes},
-    {"min", kMinutes | kHint},
-    {"mins", kMinutes},
-    {"minute", kMinutes},
-    {"minutes", kMinutes},
-    {"minuten", kMinutes},
-    {"to", kRange},
-    {"bis", kRange},
-    {"until", kRange},
-    {"till", kRange},
-    {"thru", kRange},
-    {"x", kTimes | kCased},
-    {"pause", kHint | kBreak},
-    {"break", kHint | kBreak},
-    {"lunch", kHint | kBreak},
-    {"mittag", kHint | kBreak},
-    {"halb", kHint | kHalf},
-    {"half", kHint | kHalf},
-    {"quarter", kHint | kQuarter},
-    {"viertel", kHint | kQuarter},
-    {"minus", kBreak},
-    {"less", kBreak},
-    {"without", kBreak},
-    {"excl", kBreak},
-    {"off", kBreak},
-    {"deduct", kBreak},
-    {"abz", kBreak},
-    {"ohne", kBreak},
-}};
-
-// Whether text[at] begins word, in any case.
-bool begins_with(std::string_view text, std::size_t at, std::string_view word)
-{
-  if (text.size() - at < word.size())
-    return false;
-  for (std::size_t i = 0; i < word.size(); ++i) {
-    if (lower(text[at + i]) != word[i])
-      return false;
-  }
-  return true;
-}
-
-// The roles that word has as a whole word.
-std::uint16_t whole_roles(std::string_view word)
-{
-  for (const TimeWord& entry : kTimeWords) {
-    if (word.size() != entry.word.size() || (entry.roles & kWhole) == 0)
-      continue;
-    if ((entry.roles & kCased) != 0 ? word == entry.word : begins_with(word, 0, entry.word))
-      return entry.roles & kWhole;
-  }
-  return 0;
-}
-
-// The roles of the words that text[at] begins, as the start of a word has them.
-std::uint16_t start_roles(std::string_view text, std::size_t at)
-{
-  std::uint16_t roles = 0;
-  for (const TimeWord& entry : kTimeWords) {
-    if ((entry.roles & kStart) != 0 && begins_with(text, at, entry.word))
-      roles |= entry.roles & kStart;
-  }
-  return roles;
-}
-
-// The unit that the letters at text[at] name: 'h' for hours, 'm' for minutes, or 0.
-char unit_at(std::string_view text, std::size_t at)
-{
-  std::size_t end = at;
-  while (end < text.size() && lower(text[end]) >= 'a' && lower(text[end]) <= 'z')
-    ++end;
-  std::uint16_t roles = whole_roles(text.substr(at, end - at));
-  if ((roles & kHours) != 0)
-    return 'h';
-  return (roles & kMinutes) != 0 ? 'm' : '\0';
-}
-
-// Whether a word of text may start at text[at]: at its start, or after a blank or a '('.
-bool starts_word(std::string_view text, std::size_t at)
-{
-  return at == 0 || is_blank(text[at - 1]) || text[at - 1] == '(';
-}
-
-// The number that words[at] begins, with a decimal mark and digits after it or without; end
-// is where it ends, at where there is none or it is too long to be a time.
-FaultNumber number_in_words(std::string_view words, std::size_t at, std::size_t& end)
-{
-  FaultNumber number;
-  end = read_digits(words, at).end;
-  number.whole = words.substr(at, end - at);
-  if (end + 1 < words.size() && (words[end] == '.' || words[end] == ',') &&
-      is_digit(words[end + 1])) {
-    std::size_t mark = end;
-    end = read_digits(words, mark + 1).end;
-    number.fraction = words.substr(mark + 1, end - mark - 1);
-    number.marked = true;
-  }
-  if (end - at > kLongestField)
-    end = at;
-  return number;
-}
-
-bool told(const FaultNumber& number)
-{
-  return !number.whole.empty() || !number.fraction.empty();
-}
-
-// Notes in fault what words that are no term tell of a time: whether they may hold one or
-// take it off, and the one duration they name, as "7 hours 30 min", "7,5 Std" or "halbe
-// Stunde"; none where they name a range of times.
-void read_words(std::string_view words, Fault& fault)
-{
-  bool ranged = false;
-  bool of_hour = false;
-  std::string_view part;  // "30" for half an hour, "15" for a quarter
-  for (std::size_t at = 0; at < words.size(); ++at) {
-    fault.hint = fault.hint || is_digit(words[at]);
-    if (!starts_word(words, at))
-      continue;
-    std::uint16_t roles = start_roles(words, at);
-    fault.hint = fault.hint || (roles & kHint) != 0;
-    fault.off = fault.off || (roles & kBreak) != 0;
-    std::string_view word = words.substr(at, words.find_first_of(" \t", at) - at);
-    ranged = ranged || (whole_roles(word) & (kRange | kTimes)) != 0;
-    if (ranged)
-      continue;
-    of_hour = of_hour || unit_at(words, at) == 'h';
-    part = (roles & kHalf) != 0 ? "30" : (roles & kQuarter) != 0 ? "15" : part;
-    std::size_t end = at;
-    FaultNumber number = number_in_words(words, at, end);
-    char unit = end == at ? '\0' : unit_at(words, skip_blanks(words, end));
-    if (unit == 'h')
-      fault.hours = number;
-    else if (unit == 'm')
-      fault.minutes = number;
-  }
-  if (!told(fault.hours) && !told(fault.minutes) && of_hour)
-    fault.minutes.whole = part;
-  if (ranged || (fault.hours.marked && told(fault.minutes))) {
-    fault.hours = {};
-    fault.minutes = {};
-  }
-}
-
-// Where a term is read: what stands before it says how a dash after a clock reads.
-enum class Place {
-  kFirst,   // an entry's first term: "9:00-17:00" and "9:00 - 17:00" are intervals
-  kBeside,  // beside an interval, with blanks or a comma between: another interval
-  kPlus,    // after +: "9:00-12:00" is an interval, "9:00 - 12:00" could be either
-  kMinus,   // after -: a clock is subtracted, and a dash after it is a minus
-};
-
-// The intervals side by side so far, none of which overlaps another: in ascending order, as
-// most lines write them, or else kept ordered by start, so that each new one is checked in
-// one look-up and not against every one before it.
-struct Beside {
-  bool ascending = true;
-  std::int64_t end = 0;                        // where the last ends, while they ascend
-  std::map<std::int64_t, std::int64_t> spans;  // start to end, once they do not
-};
-
-struct Reader {
-  std::string_view text;  // the line without its comment
-  bool overnight = false;
-  bool open_clock = false;    // the term just read is a clock without minutes, as "50:"
-  std::array<Token, 4> ring;  // the token at hand, then the two after it, and a spare
-  std::size_t head = 0;
-  SheetLine* line = nullptr;
-  Fault* fault = nullptr;
-  Beside beside;
-};
 
 // Where the token after token is looked for.
 std::size_t resume(const Token& token)
@@ -235,6 +34,8 @@ void cut_after(std::string_view text, const Token& last, Token& token)
 
 // The ring's size is a power of two, so that an index wraps with a mask.
 constexpr std::size_t kRingMask = 3;
+
+}  // namespace
 
 // The token ahead of the one at hand, 0 being that one.
 const Token& peek(const Reader& reader, std::size_t ahead)
@@ -270,7 +71,7 @@ std::string_view rest_of_line(const Reader& reader, std::size_t offset)
 
 // Starts the line's fault: its kind, where it is, and the texts it names.
 Fault& fault_at(Reader& reader, FaultKind kind, std::size_t offset, std::string_view text,
-                std::string_view other = {})
+                std::string_view other)
 {
   Fault& fault = *reader.fault;
   fault = Fault{};
@@ -283,50 +84,53 @@ Fault& fault_at(Reader& reader, FaultKind kind, std::size_t offset, std::string_
 }
 
 bool fail(Reader& reader, FaultKind kind, std::size_t offset, std::string_view text,
-          std::string_view other = {})
+          std::string_view other)
 {
   fault_at(reader, kind, offset, text, other);
   return false;
 }
 
 // What a fault names of a number token: a clock without its colon, as 930, cut in two.
-FaultNumber number_of(const Token& token)
+FaultNumber number_of(const Reader& reader, const Token& token)
 {
-  FaultNumber number{token.whole, token.fraction,     token.hour,
-                     token.part,  token.mark != '\0', false};
-  std::size_t digits = token.whole.size();
-  if (token.mark == '\0' && (digits == 3 || digits == 4)) {
-    number.whole = token.whole.substr(0, digits - 2);
-    number.fraction = token.whole.substr(digits - 2);
-    number.clock = true;
-  }
+  FaultNumber number;
+  std::size_t digits = token.begin + token.whole;
+  number.clock = token.mark == '\0' && (token.whole == 3 || token.whole == 4);
+  number.whole = slice(reader, token.begin, number.clock ? digits - 2 : digits);
+  if (number.clock)
+    number.fraction = slice(reader, digits - 2, digits);
+  else if (token.fraction > 0)
+    number.fraction = slice(reader, digits + 1, digits + 1 + token.fraction);
+  number.whole_value = token.hour;
+  number.fraction_value = token.part;
+  number.marked = token.mark != '\0';
   return number;
 }
 
 // Whether token, a number, is a clock written without its colon: 930, 0630, 9.30 or 17,00.
 bool is_clock_digits(const Token& token)
 {
-  std::size_t digits = token.whole.size();
   if (token.mark == '\0')
-    return digits == 3 || digits == 4;
-  return digits >= 1 && digits <= 2 && token.fraction.size() == 2;
+    return token.whole == 3 || token.whole == 4;
+  return token.whole >= 1 && token.whole <= 2 && token.fraction == 2;
 }
 
 bool fail_token(Reader& reader, const Token& token)
 {
   Fault& fault = fault_at(reader, token.bad, token.begin, written(reader, token));
-  fault.number = number_of(token);
+  fault.number = number_of(reader, token);
   fault.look_alike = token.look_alike;
   return false;
 }
 
 // The fault of words where a term should be, after the term or operator after, if any.
-bool fail_words(Reader& reader, std::size_t offset, std::string_view words,
-                std::string_view after = {})
+bool fail_words(Reader& reader, std::size_t offset, std::string_view words, std::string_view after)
 {
   read_words(words, fault_at(reader, FaultKind::kWords, offset, words, after));
   return false;
 }
+
+namespace {
 
 // A fault of the interval in parentheses that begins at text[open], shown to its ')'.
 bool fail_paren(Reader& reader, FaultKind kind, std::size_t open, std::string_view other = {})
@@ -448,7 +252,7 @@ bool read_term(Reader& reader, Place place, SheetTerm& term, bool& interval)
         return fail_words(reader, token.begin, rest_of_line(reader, token.begin),
                           operator_before(place));
       fault_at(reader, FaultKind::kNumber, token.begin, written(reader, token)).number =
-          number_of(token);
+          number_of(reader, token);
       return false;
     case TokenKind::kWord:
       return fail_words(reader, token.begin, rest_of_line(reader, token.begin),
@@ -484,8 +288,8 @@ bool read_term(Reader& reader, Place place, SheetTerm& term, bool& interval)
         token.minutes;
     return false;
   }
-  reader.open_clock = token.kind == TokenKind::kClock && token.mark == ':' &&
-                      token.fraction.empty() && !token.meridiem;
+  reader.open_clock = token.kind == TokenKind::kClock && token.mark == ':' && token.fraction == 0 &&
+                      !token.meridiem;
   term.minutes = token.minutes;
   advance(reader);
   return true;
@@ -557,14 +361,14 @@ bool begins_interval(const Reader& reader)
 // Reads the operator at hand, which a term must follow on its line.
 bool read_operator(Reader& reader)
 {
-  const Token sign = peek(reader, 0);
+  const std::size_t begin = peek(reader, 0).begin;
   advance(reader);
   const Token& next = peek(reader, 0);
+  std::string_view sign = slice(reader, begin, begin + 1);
   if (next.kind == TokenKind::kEnd)
-    return fail(reader, FaultKind::kOperatorAlone, sign.begin, written(reader, sign));
+    return fail(reader, FaultKind::kOperatorAlone, begin, sign);
   if (next.kind == TokenKind::kPlus || next.kind == TokenKind::kDash)
-    return fail(reader, FaultKind::kTwoOperators, next.begin, written(reader, sign),
-                written(reader, next));
+    return fail(reader, FaultKind::kTwoOperators, next.begin, sign, written(reader, next));
   return true;
 }
 
@@ -574,7 +378,7 @@ bool fail_after(Reader& reader, std::string_view before, bool interval)
   const Token& next = peek(reader, 0);
   if (next.kind == TokenKind::kWord) {
     if (!interval && peek(reader, 1).kind == TokenKind::kClock &&
-        (whole_roles(written(reader, next)) & kRange) != 0)
+        is_range_word(written(reader, next)))
       return fail(reader, FaultKind::kRangeWord, next.begin, before,
                   written(reader, peek(reader, 1)));
     return fail_words(reader, next.begin, rest_of_line(reader, next.begin), before);
@@ -592,7 +396,7 @@ bool fail_after(Reader& reader, std::string_view before, bool interval)
       if (peek(reader, 1).kind == TokenKind::kWord)
         return fail_words(reader, next.begin, rest_of_line(reader, next.begin), before);
       fault_at(reader, FaultKind::kNumber, next.begin, written(reader, next), before).number =
-          number_of(next);
+          number_of(reader, next);
       return false;
     default:
       break;
@@ -658,200 +462,6 @@ bool read_terms(Reader& reader, Place place, char op)
   }
 }
 
-// What the words of a label read so far say of the times they may hold.
-struct LabelWords {
-  std::size_t last = 0;                          // where the last word begins
-  std::size_t suspect = std::string_view::npos;  // a number that a word of time follows
-  std::size_t range = std::string_view::npos;    // a word that joins two numbers by a dash
-  bool after_number = false;                     // the token before was a number
-  bool has_number = false;                       // the last word begins with a number:
-  Token number;                                  // this one
-  bool has_range = false;                        // the range word begins "from-to":
-  Token from;
-  Token to;
-};
-
-// Whether token, a word of a label, is a number and its unit, as 8hrs or 30min.
-bool is_timed(const Reader& reader, const Token& token)
-{
-  return token.kind == TokenKind::kWord && !token.whole.empty() &&
-         unit_at(reader.text, token.begin + token.whole.size()) != '\0';
-}
-
-// Notes token, of a label, in words; joins says it is a dash inside a word.
-void note_label_token(const Reader& reader, const Token& token, bool joins, LabelWords& words)
-{
-  const std::size_t none = std::string_view::npos;
-  if (joins && words.after_number && peek(reader, 1).kind == TokenKind::kNumber &&
-      words.range == none) {
-    words.range = words.last;
-    words.has_range = words.has_number && words.number.end == token.begin;
-    words.from = words.number;
-    words.to = peek(reader, 1);
-  }
-  if (token.blank_before && words.has_number && words.suspect == none &&
-      whole_roles(written(reader, token)) != 0)
-    words.suspect = words.number.begin;
-  if (token.blank_before && words.suspect == none && is_timed(reader, token))
-    words.suspect = token.begin;
-  if (token.blank_before) {
-    words.last = token.begin;
-    words.has_number = token.kind == TokenKind::kNumber;
-    if (words.has_number)
-      words.number = token;
-  }
-  words.after_number = token.kind == TokenKind::kNumber;
-}
-
-// Whether the word of a label that joins two numbers by a dash is no range of clocks or hours
-// without a colon: false, with the fault, where it is, as 9-5, 2200-0630 or 9.30-5.30.
-bool check_range_word(Reader& reader, const LabelWords& words, std::size_t end)
-{
-  const Token& from = words.from;
-  const Token& to = words.to;
-  if (!words.has_range || (to.end < end && !is_blank(reader.text[to.end])))
-    return true;
-  std::string_view word = slice(reader, words.range, to.end);
-  if (is_clock_digits(from) && is_clock_digits(to)) {
-    Fault& fault = fault_at(reader, FaultKind::kClockRange, words.range, word);
-    fault.number = number_of(from);
-    fault.end = number_of(to);
-    return false;
-  }
-  if (from.mark != '\0' || to.mark != '\0' || from.whole.size() > 2 || to.whole.size() > 2)
-    return true;
-  Fault& fault = fault_at(reader, FaultKind::kHourRange, words.range, word);
-  fault.from = from.hour * kHour;
-  fault.to = to.hour * kHour;
-  return false;
-}
-
-// The fault of a label that no term follows, the token at hand being the end or a mark: its
-// last word was probably meant as a term.
-bool fail_label_alone(Reader& reader, std::size_t begin, const LabelWords& words, std::size_t end)
-{
-  const Token& next = peek(reader, 0);
-  const Token& number = words.number;
-  const bool last_number = words.has_number && number.end == end;
-  // "Mon 9-5:30": the start of an interval without its colon.
-  if (last_number && next.kind == TokenKind::kDash && peek(reader, 1).kind == TokenKind::kClock &&
-      number.mark == '\0' && number.whole.size() <= 2) {
-    Fault& fault = fault_at(reader, FaultKind::kHourRange, words.last,
-                            slice(reader, words.last, peek(reader, 1).end));
-    fault.from = number.hour * kHour;
-    fault.to = peek(reader, 1).minutes;
-    return false;
-  }
-  if (last_number) {
-    fault_at(reader, FaultKind::kLabelNumber, words.last, written(reader, number)).number =
-        number_of(number);
-    return false;
-  }
-  std::string_view label = slice(reader, begin, end);
-  if (next.kind == TokenKind::kEnd) {
-    read_words(label, fault_at(reader, FaultKind::kLabelAlone, begin, label));
-    return false;
-  }
-  return fail(reader, FaultKind::kLabelThenMark, next.begin, label, written(reader, next));
-}
-
-// The tag that text[at], an @, begins where it begins a word: up to a blank or a mark, as
-// "@acme" in "@acme, after lunch"; empty where it is none.
-std::string_view tag_at(std::string_view text, std::size_t at)
-{
-  std::size_t end = at + 1;
-  while (end < text.size() && !is_blank(text[end]) &&
-         std::string_view(",;:.!?()[]{}'\"").find(text[end]) == std::string_view::npos)
-    ++end;
-  if ((at > 0 && std::string_view(" \t#(\"'[").find(text[at - 1]) == std::string_view::npos) ||
-      end == at + 1)
-    return {};
-  return text.substr(at, end - at);
-}
-
-// The first tag in text, a comment, or empty.
-std::string_view first_tag(std::string_view text)
-{
-  std::string_view tag;
-  for (std::size_t at = text.find('@'); tag.empty() && at != std::string_view::npos;
-       at = text.find('@', at + 1))
-    tag = tag_at(text, at);
-  return tag;
-}
-
-// The first colon or comma of a label, which no label may hold; 0 where there is none.
-char first_mark(std::string_view label)
-{
-  for (char c : label) {
-    if (c == ':' || c == ',')
-      return c;
-  }
-  return '\0';
-}
-
-bool is_digits_and_blanks(std::string_view text)
-{
-  for (char c : text) {
-    if (!is_digit(c) && !is_blank(c))
-      return false;
-  }
-  return true;
-}
-
-// Reads the label, if any, at the token at hand: the words before the first term.
-bool read_label(Reader& reader)
-{
-  const std::size_t begin = peek(reader, 0).begin;
-  std::size_t end = begin;
-  LabelWords words;
-  words.last = begin;
-  for (;;) {
-    const Token& token = peek(reader, 0);
-    const Token& next = peek(reader, 1);
-    // A dash inside a word, as in 2026-12-07, is the label's.
-    bool joins = token.kind == TokenKind::kDash && end > begin && !token.blank_before &&
-                 !next.blank_before &&
-                 (next.kind == TokenKind::kWord || next.kind == TokenKind::kNumber);
-    if (token.kind != TokenKind::kWord && token.kind != TokenKind::kNumber && !joins)
-      break;
-    note_label_token(reader, token, joins, words);
-    if (reader.text[token.begin] == '@' && reader.line->tag.empty())
-      reader.line->tag = tag_at(reader.text, token.begin);
-    end = token.end;
-    advance(reader);
-  }
-  // "Mon, 9:00": a comma that parts the label from its terms is taken as the label's.
-  if (end > begin && peek(reader, 0).kind == TokenKind::kComma && !peek(reader, 0).blank_before) {
-    end = peek(reader, 0).end;
-    advance(reader);
-  }
-  const Token& next = peek(reader, 0);
-  if (next.kind == TokenKind::kEnDash ||
-      (next.kind == TokenKind::kBad && next.bad == FaultKind::kForeign))
-    return fail_token(reader, next);
-  if (end == begin)
-    return true;
-  std::string_view label = slice(reader, begin, end);
-  reader.line->label = label;
-  if (words.range != std::string_view::npos && !check_range_word(reader, words, end))
-    return false;
-  if (words.suspect != std::string_view::npos)
-    return fail_words(reader, words.suspect, rest_of_line(reader, begin));
-  if (next.kind != TokenKind::kClock && next.kind != TokenKind::kDuration &&
-      next.kind != TokenKind::kOpen && next.kind != TokenKind::kBad)
-    return fail_label_alone(reader, begin, words, end);
-  char mark = first_mark(label);
-  if (mark != '\0') {
-    fault_at(reader, FaultKind::kMarkedLabel, begin, label).mark = mark;
-    return false;
-  }
-  if (!is_digits_and_blanks(label))
-    return true;
-  if (next.kind == TokenKind::kClock && reader.text[next.begin] == ':' && next.blank_before)
-    return fail(reader, FaultKind::kBlankInClock, words.last, slice(reader, words.last, next.end));
-  return fail(reader, FaultKind::kDigitsLabel, begin, label);
-}
-
 }  // namespace
 
 bool parse_line(std::string_view text, bool overnight, SheetLine& line, Fault& fault)
@@ -862,8 +472,11 @@ bool parse_line(std::string_view text, bool overnight, SheetLine& line, Fault& f
   line.terms.clear();
   fault.kind = FaultKind::kNone;
   std::size_t hash = text.find('#');
+  std::string_view code = text.substr(0, hash);
+  if (skip_blanks(code, 0) == code.size())
+    return true;  // a blank line, or a comment
   Reader reader;
-  reader.text = text.substr(0, hash);
+  reader.text = code;
   reader.overnight = overnight;
   reader.line = &line;
   reader.fault = &fault;
@@ -871,8 +484,6 @@ bool parse_line(std::string_view text, bool overnight, SheetLine& line, Fault& f
   cut_after(reader.text, reader.ring[0], reader.ring[1]);
   cut_after(reader.text, reader.ring[1], reader.ring[2]);
   const Token& first = peek(reader, 0);
-  if (first.kind == TokenKind::kEnd)
-    return true;
   if (first.kind == TokenKind::kPlus || first.kind == TokenKind::kDash) {
     line.kind = LineKind::kContinuation;
     bool plus = first.kind == TokenKind::kPlus;
