@@ -90,17 +90,6 @@ std::size_t width_at(std::string_view text, std::size_t at)
   return length == 0 ? 1 : length;
 }
 
-// The look-alike that is the character at text[at], a byte of class kHigh, or null.
-const LookAlike* look_alike_at(std::string_view text, std::size_t at)
-{
-  std::string_view character = text.substr(at, width_at(text, at));
-  for (const LookAlike& look_alike : kLookAlikes) {
-    if (character == look_alike.bytes)
-      return &look_alike;
-  }
-  return nullptr;
-}
-
 TokenKind mark_kind(char c)
 {
   switch (c) {
@@ -143,12 +132,10 @@ void read_word(std::string_view text, Token& token)
   }
 }
 
-// Where "am" or "pm" ends that follows text[at], blanks between or none; 0 where none does,
-// with next past the blanks.
-std::size_t meridiem_end(std::string_view text, std::size_t at, bool& pm, std::size_t& next)
+// Where "am" or "pm" ends that follows text[at], blanks between or none; 0 where none does.
+std::size_t meridiem_end(std::string_view text, std::size_t at, bool& pm)
 {
   std::size_t from = past_blanks(text, at);
-  next = from;
   if (from + 2 > text.size() || lower(text[from + 1]) != 'm' || !ends_token(text, from + 2))
     return 0;
   pm = lower(text[from]) == 'p';
@@ -272,17 +259,16 @@ void lex_number(std::string_view text, Token& token)
   const Digits first = read_digits(text, at);
   const char unit = first.end < text.size() ? lower(text[first.end]) : '\0';
   const Digits part = read_unit(text, first, unit, token);
-  token.whole = first.length;
+  token.whole = static_cast<std::uint32_t>(first.length);
   token.hour = first.value;
-  token.fraction = part.length;
+  token.fraction = static_cast<std::uint32_t>(part.length);
   token.part = part.value;
   bool pm = false;
   std::size_t meridiem = 0;
   if (token.kind == TokenKind::kClock ||
       (token.kind == TokenKind::kNumber && part.end == first.end && first.length > 0))
-    meridiem = meridiem_end(text, part.end, pm, token.next);
+    meridiem = meridiem_end(text, part.end, pm);
   token.end = meridiem != 0 ? meridiem : part.end;
-  token.next = meridiem != 0 || token.next == 0 ? token.end : token.next;
   if (!ends_token(text, token.end))
     return read_word(text, token);  // "8hrs", "30min"
   token.meridiem = meridiem != 0;
@@ -304,18 +290,29 @@ void lex_other(std::string_view text, Token& token)
     return lex_number(text, token);
   if (cls == kControl)
     return set_bad(token, FaultKind::kForeign);
+  const LookAlike* look_alike = nullptr;
   if (cls == kHigh) {
-    token.look_alike = look_alike_at(text, token.begin);
+    look_alike = look_alike_at(text, token.begin);
     token.end = token.begin + width_at(text, token.begin);
   }
-  if (token.look_alike == nullptr)
+  if (look_alike == nullptr)
     return read_word(text, token);
   set_bad(token, FaultKind::kForeign);
-  if (token.look_alike->en_dash)
+  if (look_alike->en_dash)
     token.kind = TokenKind::kEnDash;
 }
 
 }  // namespace
+
+const LookAlike* look_alike_at(std::string_view text, std::size_t at)
+{
+  std::string_view character = text.substr(at, width_at(text, at));
+  for (const LookAlike& look_alike : kLookAlikes) {
+    if (character == look_alike.bytes)
+      return &look_alike;
+  }
+  return nullptr;
+}
 
 void lex(std::string_view text, std::size_t at, Token& token)
 {

@@ -45,22 +45,23 @@ struct Token {
   TokenKind kind;
   FaultKind bad;  // what is wrong with a kBad token
   bool blank_before;
-  bool meridiem;     // a clock with am or pm
-  bool hour_form;    // a duration written as a clock's hours may be, as 22h or 6h30
-  bool time_of_day;  // a clock written as one: with am or pm, or as H:MM below 60
-  bool date;         // a word that is a date, 2026-12-07
-  char mark;         // '.', ',' or ':' after the whole part; 0 where none
-  char unit;         // a duration's: 'h' or 'm'
+  bool meridiem;           // a clock with am or pm
+  bool hour_form;          // a duration written as a clock's hours may be, as 22h or 6h30
+  bool time_of_day;        // a clock written as one: with am or pm, or as H:MM below 60
+  bool date;               // a word that is a date, 2026-12-07
+  char mark;               // '.', ',' or ':' after the whole part; 0 where none
+  char unit;               // a duration's: 'h' or 'm'
+  std::uint32_t whole;     // how many digits a number or a word begins, below 2^32
+  std::uint32_t fraction;  // how many digits follow its mark or its unit
   std::size_t begin;
   std::size_t end;
-  std::size_t next;      // where the next token is looked for: its end, or past blanks after it
-  std::size_t whole;     // how many digits a number or a word begins with
-  std::size_t fraction;  // how many digits follow its mark or its unit
   std::int64_t hour;     // the value of the whole digits, as read_digits reads it
   std::int64_t part;     // the value of the fraction's
   std::int64_t minutes;  // a clock's time of day, or a duration's length
-  const LookAlike* look_alike;
 };
+
+// The look-alike that is the character at text[at], or null.
+const LookAlike* look_alike_at(std::string_view text, std::size_t at);
 
 // Reads into token the token that begins at or after text[at], past blanks.
 void lex(std::string_view text, std::size_t at, Token& token);

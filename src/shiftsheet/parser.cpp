@@ -17,19 +17,13 @@ namespace {
 // The shortest afternoon that makes "12:00-4:00" two ways to read, even with --overnight.
 constexpr std::int64_t kShortestAfternoon = 3 * kHour;
 
-// Where the token after token is looked for.
-std::size_t resume(const Token& token)
-{
-  return token.next > token.end ? token.next : token.end;
-}
-
 // Cuts into token the token after last; nothing follows the end.
 void cut_after(std::string_view text, const Token& last, Token& token)
 {
   if (last.kind == TokenKind::kEnd)
     token = last;
   else
-    lex(text, resume(last), token);
+    lex(text, last.end, token);
 }
 
 // The ring's size is a power of two, so that an index wraps with a mask.
@@ -119,7 +113,8 @@ bool fail_token(Reader& reader, const Token& token)
 {
   Fault& fault = fault_at(reader, token.bad, token.begin, written(reader, token));
   fault.number = number_of(reader, token);
-  fault.look_alike = token.look_alike;
+  if (token.bad == FaultKind::kForeign)
+    fault.look_alike = look_alike_at(reader.text, token.begin);
   return false;
 }
 
@@ -336,15 +331,15 @@ bool check_overlap(Reader& reader)
   }
   if (beside.ascending) {
     beside.ascending = false;
-    beside.spans.clear();
+    beside.spans.emplace();
     for (std::size_t i = terms.size() - 1; i > 0 && terms[i].beside; --i)
-      beside.spans.emplace(terms[i - 1].from, terms[i - 1].to);
+      beside.spans->emplace(terms[i - 1].from, terms[i - 1].to);
   }
   // Of those that start before it ends, the last to start ends last.
-  auto after = beside.spans.lower_bound(last.to);
-  if (after != beside.spans.begin() && std::prev(after)->second > last.from)
+  auto after = beside.spans->lower_bound(last.to);
+  if (after != beside.spans->begin() && std::prev(after)->second > last.from)
     return fail_overlap(reader);
-  beside.spans.emplace(last.from, last.to);
+  beside.spans->emplace(last.from, last.to);
   return true;
 }
 

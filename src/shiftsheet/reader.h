@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string_view>
 
 #include "shiftsheet/fault.h"
@@ -26,8 +27,8 @@ enum class Place {
 // one look-up and not against every one before it.
 struct Beside {
   bool ascending = true;
-  std::int64_t end = 0;                        // where the last ends, while they ascend
-  std::map<std::int64_t, std::int64_t> spans;  // start to end, once they do not
+  std::int64_t end = 0;  // where the last ends, while they ascend
+  std::optional<std::map<std::int64_t, std::int64_t>> spans;  // start to end, once they do not
 };
 
 struct Reader {
