@@ -154,7 +154,7 @@ void value_clock(const Digits& hours, const Digits& minutes, bool pm, Token& tok
   token.minutes = hours.value * kHour + minutes.value;
   token.time_of_day =
       token.meridiem || (hours.length > 0 && minutes.length == 2 && minutes.value < kHour);
-  if (!fits_32_bits(hours.value) || !fits_32_bits(minutes.value) || !fits_32_bits(token.minutes))
+  if (!fits_32_bits(token.minutes))  // nor then do its hours or its minutes
     return set_bad(token, FaultKind::kTooLarge);
   if (!token.meridiem)
     return;
@@ -318,7 +318,7 @@ void lex(std::string_view text, std::size_t at, Token& token)
 {
   const std::size_t begin = past_blanks(text, at);
   token = Token{};  // kEnd, and no value
-  token.blank_before = begin == 0 || is_blank(text[begin - 1]);
+  token.blank_before = begin == 0 || begin > at;  // no token ends with a blank
   token.begin = begin;
   token.end = begin;
   if (begin == text.size())

@@ -63,7 +63,8 @@ struct Token {
 // The look-alike that is the character at text[at], or null.
 const LookAlike* look_alike_at(std::string_view text, std::size_t at);
 
-// Reads into token the token that begins at or after text[at], past blanks.
+// Reads into token the token that begins at or after text[at], past blanks; at is 0 or the
+// end of the token before.
 void lex(std::string_view text, std::size_t at, Token& token);
 
 #endif  // SHIFTSUM_SHIFTSHEET_LEXER_H_
