@@ -8,22 +8,11 @@
 
 namespace {
 
-// Big enough that a read costs little per byte, small enough to stay in a cache.
-constexpr std::size_t kChunk = 65536;
-
-// UTF-16 writes a code point past 0xFFFF as two units: a high surrogate, then a low one, each
-// holding ten of its bits. Half a pair without its other half becomes U+FFFD.
-constexpr std::uint32_t kHighSurrogate = 0xD800;
-constexpr std::uint32_t kLowSurrogate = 0xDC00;
-constexpr std::uint32_t kLastSurrogate = 0xDFFF;
-constexpr std::uint32_t kFirstPaired = 0x10000;
-constexpr unsigned kBitsPerSurrogate = 10;
-constexpr std::uint32_t kReplacement = 0xFFFD;
-constexpr unsigned kBitsPerByte = 8;
-
 // Appends up to kChunk more bytes of the file to bytes.
 void read_chunk(TextInput& input, std::string& bytes)
 {
+  // Big enough that a read costs little per byte, small enough to stay in a cache.
+  constexpr std::size_t kChunk = 65536;
   std::size_t old = bytes.size();
   bytes.resize(old + kChunk);
   std::size_t got = std::fread(&bytes[old], 1, kChunk, input.file);
@@ -45,6 +34,7 @@ void read_chunk(TextInput& input, std::string& bytes)
 // The UTF-16 unit at raw[at], in the file's byte order.
 std::uint32_t unit_at(const TextInput& input, std::size_t at)
 {
+  constexpr unsigned kBitsPerByte = 8;
   std::uint32_t first = static_cast<unsigned char>(input.raw[at]);
   std::uint32_t second = static_cast<unsigned char>(input.raw[at + 1]);
   if (input.encoding == Encoding::kUtf16Le)
@@ -52,10 +42,19 @@ std::uint32_t unit_at(const TextInput& input, std::size_t at)
   return first << kBitsPerByte | second;
 }
 
+// UTF-16 writes a code point past 0xFFFF as two units: a high surrogate, then a low one, each
+// holding ten of its bits. Half a pair without its other half becomes U+FFFD.
+constexpr std::uint32_t kHighSurrogate = 0xD800;
+constexpr std::uint32_t kLowSurrogate = 0xDC00;
+constexpr std::uint32_t kLastSurrogate = 0xDFFF;
+constexpr std::uint32_t kFirstPaired = 0x10000;
+constexpr std::uint32_t kReplacement = 0xFFFD;
+
 // Turns the whole characters of raw into UTF-8 at the end of text; at the end of the file, what
 // is left of a character becomes U+FFFD.
 void decode_utf16(TextInput& input)
 {
+  constexpr unsigned kBitsPerSurrogate = 10;
   const std::size_t size = input.raw.size();
   std::size_t at = 0;
   while (at + 2 <= size) {
