@@ -83,6 +83,7 @@ struct Fault {
   // whether they take it off, and the hours and minutes they name, where they name one time.
   bool hint = false;
   bool off = false;
+  bool after_operator = false;  // other is the operator before them, not a term
   FaultNumber hours;
   FaultNumber minutes;
 };

@@ -317,7 +317,7 @@ const LookAlike* look_alike_at(std::string_view text, std::size_t at)
 void lex(std::string_view text, std::size_t at, Token& token)
 {
   const std::size_t begin = past_blanks(text, at);
-  token = Token{};  // kEnd, and no value
+  token = Token{};                                // kEnd, and no value
   token.blank_before = begin == 0 || begin > at;  // no token ends with a blank
   token.begin = begin;
   token.end = begin;

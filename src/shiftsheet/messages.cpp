@@ -68,12 +68,11 @@ std::string amount_text(const Fault& fault)
 // is there already.
 std::string term_in_words(const Fault& fault)
 {
-  std::string_view after = fault.other;
-  bool after_term = !after.empty() && after != "+" && after != "-";
+  bool after_term = !fault.other.empty() && !fault.after_operator;
   std::string amount = amount_text(fault);
   if (amount.empty())
     return "a term";
-  if (after.empty() && fault.off)
+  if (fault.other.empty() && fault.off)
     return "a term, as - " + amount + " on a line of its own after the hours it is taken from";
   if (!after_term)
     return "a term, as " + amount;

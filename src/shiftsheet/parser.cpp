@@ -243,15 +243,16 @@ bool read_term(Reader& reader, Place place, SheetTerm& term, bool& interval)
     case TokenKind::kEnDash:
       return fail_token(reader, token);
     case TokenKind::kNumber:
-      if (dash.kind == TokenKind::kWord)  // "30 min lunch"
-        return fail_words(reader, token.begin, rest_of_line(reader, token.begin),
-                          operator_before(place));
-      fault_at(reader, FaultKind::kNumber, token.begin, written(reader, token)).number =
-          number_of(reader, token);
-      return false;
+      if (dash.kind != TokenKind::kWord) {  // "30 min lunch" is words
+        fault_at(reader, FaultKind::kNumber, token.begin, written(reader, token)).number =
+            number_of(reader, token);
+        return false;
+      }
+      [[fallthrough]];
     case TokenKind::kWord:
-      return fail_words(reader, token.begin, rest_of_line(reader, token.begin),
-                        operator_before(place));
+      fail_words(reader, token.begin, rest_of_line(reader, token.begin), operator_before(place));
+      reader.fault->after_operator = true;
+      return false;
     case TokenKind::kClock:
     case TokenKind::kDuration:
       break;

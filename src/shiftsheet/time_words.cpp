@@ -30,44 +30,21 @@ struct TimeWord {
   std::uint16_t roles;
 };
 
+// clang-format off
 constexpr std::array<TimeWord, 36> kTimeWords = {{
-    {"h", kHours},
-    {"hr", kHours | kHint},
-    {"hrs", kHours},
-    {"hour", kHours | kHint},
-    {"hours", kHours},
-    {"std", kHours | kHint},
-    {"stunde", kHours | kHint},
-    {"stunden", kHours},
-    {"m", kMinutes},
-    {"min", kMinutes | kHint},
-    {"mins", kMinutes},
-    {"minute", kMinutes},
-    {"minutes", kMinutes},
-    {"minuten", kMinutes},
-    {"to", kRange},
-    {"bis", kRange},
-    {"until", kRange},
-    {"till", kRange},
-    {"thru", kRange},
+    {"h", kHours}, {"hr", kHours | kHint}, {"hrs", kHours}, {"hour", kHours | kHint},
+    {"hours", kHours}, {"std", kHours | kHint}, {"stunde", kHours | kHint}, {"stunden", kHours},
+    {"m", kMinutes}, {"min", kMinutes | kHint}, {"mins", kMinutes}, {"minute", kMinutes},
+    {"minutes", kMinutes}, {"minuten", kMinutes},
+    {"to", kRange}, {"bis", kRange}, {"until", kRange}, {"till", kRange}, {"thru", kRange},
     {"x", kTimes | kCased},
-    {"pause", kHint | kBreak},
-    {"break", kHint | kBreak},
-    {"lunch", kHint | kBreak},
-    {"mittag", kHint | kBreak},
-    {"halb", kHint | kHalf},
-    {"half", kHint | kHalf},
-    {"quarter", kHint | kQuarter},
-    {"viertel", kHint | kQuarter},
-    {"minus", kBreak},
-    {"less", kBreak},
-    {"without", kBreak},
-    {"excl", kBreak},
-    {"off", kBreak},
-    {"deduct", kBreak},
-    {"abz", kBreak},
-    {"ohne", kBreak},
+    {"pause", kHint | kBreak}, {"break", kHint | kBreak}, {"lunch", kHint | kBreak},
+    {"mittag", kHint | kBreak}, {"halb", kHint | kHalf}, {"half", kHint | kHalf},
+    {"quarter", kHint | kQuarter}, {"viertel", kHint | kQuarter},
+    {"minus", kBreak}, {"less", kBreak}, {"without", kBreak}, {"excl", kBreak}, {"off", kBreak},
+    {"deduct", kBreak}, {"abz", kBreak}, {"ohne", kBreak},
 }};
+// clang-format on
 
 // Whether text[at] begins word, in any case.
 bool begins_with(std::string_view text, std::size_t at, std::string_view word)
