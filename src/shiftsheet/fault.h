@@ -12,7 +12,7 @@ enum class FaultKind : std::uint8_t {
   kForeign,        // a look-alike of a mark, or a control character
   kTooLarge,       // more than 32 bits of minutes
   kNoonHours,      // am or pm on an hour past 1 to 12
-  kOverMinutes,    // a duration's minutes past 59
+  kOverMinutes,    // minutes past 59 after hours
   kDecimal,        // decimal hours other than tenths and quarters
   kNumber,         // a number with no unit, after the term other where there is one
   kWords,          // words where a term or an operator should be, after the term other
@@ -23,12 +23,12 @@ enum class FaultKind : std::uint8_t {
   kHalfMeridiem,   // an interval with am or pm at one end, the end other without
   kOverlap,        // intervals side by side that overlap; from and to are other's
   kHourRange,      // "9-5", "9:00-17" or "22h-6h": a range of hours, or a subtraction
-  kLoneMeridiem,   // "5pm" alone: a time of day, not hours worked
+  kLoneMeridiem,   // "5pm" alone, at from: a time of day, not hours worked
   kBadEnd,         // an end of a dash interval that is no time of day, as 17:75
-  kClockRange,     // "2200-0630": clocks without their colons
+  kClockRange,     // "2200-0630": clocks without their colons, number and end
   kSideBySide,     // terms with no operator between, where only intervals may stand
   kBlankInClock,   // "9: 30"
-  kMarkedLabel,    // a label with a colon or a comma
+  kMarkedLabel,    // a label with a colon or a comma, the first being mark
   kDigitsLabel,    // a label of digits alone
   kLabelAlone,     // a label with no term after it
   kLabelNumber,    // a label whose last word, a number, no term follows
@@ -49,6 +49,19 @@ enum class FaultKind : std::uint8_t {
   kEntryRange,  // an entry's time past 32 bits
 };
 
+struct LookAlike;
+
+// A number as a fault names it: its digits before and after its mark, and their values. A
+// clock written without its colon, as 930 or 9.30, is cut into its hours and minutes.
+struct FaultNumber {
+  std::string_view whole;
+  std::string_view fraction;
+  std::int64_t whole_value = 0;
+  std::int64_t fraction_value = 0;
+  bool marked = false;  // written with a decimal mark
+  bool clock = false;   // three or four digits, a clock without its colon
+};
+
 // A fault as it is found: its kind, and every fact that its words need. Where it is: an
 // offset in its line's text.
 struct Fault {
@@ -58,9 +71,21 @@ struct Fault {
   std::string_view other;
   std::int64_t from = 0;
   std::int64_t to = 0;
-  bool paren = false;       // the interval is written in parentheses
-  bool spaced = false;      // its dash has a blank beside it
-  bool end_marked = false;  // its end has am or pm
+  FaultNumber number;             // the number text is or ends with
+  FaultNumber end;                // for kClockRange, the clock at its end
+  const LookAlike* look_alike{};  // for kForeign, the look-alike; none for a control character
+  char mark = '\0';               // for kMarkedLabel
+  bool paren = false;             // the interval is written in parentheses
+  bool spaced = false;            // its dash has a blank beside it
+  bool end_marked = false;        // its end has am or pm
+  bool overnight = false;         // --overnight is given
+  // What words that are no term tell (kWords, kLabelAlone): whether they may hold a time,
+  // whether they take it off, and the hours and minutes they name, where they name one time.
+  bool hint = false;
+  bool off = false;
+  bool after_operator = false;  // other is the operator before them, not a term
+  FaultNumber hours;
+  FaultNumber minutes;
 };
 
 #endif  // SHIFTSUM_SHIFTSHEET_FAULT_H_

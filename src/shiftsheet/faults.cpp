@@ -3,15 +3,45 @@
 #include <cstdio>
 #include <string>
 
+#include "shiftsheet/messages.h"
 #include "shiftsheet/utf8.h"
+
+namespace {
+
+// Counts a fault in a line; whether it is among those shown.
+bool count_shown(Faults& faults)
+{
+  return ++faults.in_lines <= kShownFaults;
+}
+
+void print_fault(std::string_view file, std::size_t line, std::size_t column,
+                 std::string_view message)
+{
+  std::fprintf(stderr, "%s:%zu:%zu: %.*s\n", escape(file).c_str(), line, column,
+               static_cast<int>(message.size()), message.data());
+}
+
+}  // namespace
 
 void name_fault(Faults& faults, std::string_view file, std::size_t line, std::size_t column,
                 std::string_view message)
 {
-  if (++faults.in_lines > kShownFaults)
-    return;
-  std::fprintf(stderr, "%s:%zu:%zu: %.*s\n", escape(file).c_str(), line, column,
-               static_cast<int>(message.size()), message.data());
+  if (count_shown(faults))
+    print_fault(file, line, column, message);
+}
+
+void name_line_fault(Faults& faults, std::string_view file, std::size_t line, std::string_view text,
+                     const Fault& fault)
+{
+  if (count_shown(faults))
+    print_fault(file, line, column_at(text, fault.offset), describe(fault));
+}
+
+void name_entry_fault(Faults& faults, std::string_view file, std::size_t line, std::size_t column,
+                      const Fault& fault)
+{
+  if (count_shown(faults))
+    print_fault(file, line, column, describe(fault));
 }
 
 void name_run_fault(Faults& faults, std::string_view file, std::string_view message)

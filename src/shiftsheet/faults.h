@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "shiftsheet/fault.h"
+
 // How many faults in lines are shown; past them, only how many more there are.
 constexpr std::size_t kShownFaults = 50;
 
@@ -17,6 +19,15 @@ struct Faults {
 // Names a fault in a line of a file: NAME:LINE:COLUMN: MESSAGE.
 void name_fault(Faults& faults, std::string_view file, std::size_t line, std::size_t column,
                 std::string_view message);
+
+// Names fault, found in text, line number line of file; its column and words are worked out
+// only where it is shown.
+void name_line_fault(Faults& faults, std::string_view file, std::size_t line, std::string_view text,
+                     const Fault& fault);
+
+// Names fault, of the entry that begins at line and column of file.
+void name_entry_fault(Faults& faults, std::string_view file, std::size_t line, std::size_t column,
+                      const Fault& fault);
 
 // Names a fault of the run, or of a file where file is not empty: shiftsheet: FILE: MESSAGE.
 void name_run_fault(Faults& faults, std::string_view file, std::string_view message);

@@ -3,19 +3,14 @@
 #include <cstring>
 #include <string_view>
 
-#include "shiftsheet/utf8.h"
-
 namespace {
 
-// Names the fault of the line just read; its words are made only where it is shown.
-void name_line_fault(const Sheet& sheet, Faults& faults)
+// Copies text where it differs: most entries have the same file as the one before, and no
+// tag.
+void copy_text(std::string& to, const std::string& from)
 {
-  if (faults.in_lines >= kShownFaults) {
-    name_fault(faults, {}, sheet.number, 0, {});  // counted, not shown
-    return;
-  }
-  name_fault(faults, sheet.entry.file, sheet.number, column_at(sheet.text, sheet.fault.offset),
-             describe_fault(sheet.fault));
+  if (to != from)
+    to = from;
 }
 
 // Ends the entry being read, into entry; false where it comes to nothing that counts. What it
@@ -31,11 +26,15 @@ bool close_entry(Sheet& sheet, Entry& entry, Faults& faults)
     Fault fault;
     fault.kind = FaultKind::kBelowZero;
     fault.from = sheet.entry.minutes;
-    name_fault(faults, sheet.entry.file, sheet.entry.line, sheet.entry.column,
-               describe_fault(fault));
+    name_entry_fault(faults, sheet.entry.file, sheet.entry.line, sheet.entry.column, fault);
     return false;
   }
-  entry = sheet.entry;
+  copy_text(entry.file, sheet.entry.file);
+  copy_text(entry.label, sheet.entry.label);
+  copy_text(entry.tag, sheet.entry.tag);
+  entry.line = sheet.entry.line;
+  entry.column = sheet.entry.column;
+  entry.minutes = sheet.entry.minutes;
   return true;
 }
 
@@ -69,6 +68,7 @@ bool add_terms(Sheet& sheet)
   for (const SheetTerm& term : sheet.line.terms) {
     entry.minutes += term.op == '-' ? -term.minutes : term.minutes;
     if (!fits_32_bits(entry.minutes)) {
+      sheet.fault = Fault{};
       sheet.fault.kind = FaultKind::kEntryRange;
       sheet.fault.offset = term.offset;
       return false;
@@ -77,19 +77,15 @@ bool add_terms(Sheet& sheet)
   return true;
 }
 
-// Reads the next line that is not blank into sheet, without a byte-order mark at its start;
-// false at the end of the file.
+// Reads the next line that is not blank into sheet; false at the end of the file.
 bool next_line(Sheet& sheet)
 {
   std::string_view& text = sheet.text;
   while (cut_line(sheet.input, text)) {
     ++sheet.number;
-    // A byte-order mark is nothing at the start of any line: files joined by cat keep theirs.
-    if (text.size() >= 3 && text[0] == '\xEF' && text[1] == '\xBB' && text[2] == '\xBF')
-      text.remove_prefix(3);
     std::size_t nul = sheet.input.has_nul ? text.find('\0') : std::string_view::npos;
-    sheet.read = nul == std::string_view::npos &&
-                 parse_line(text, sheet.overnight, sheet.line, sheet.fault);
+    sheet.read =
+        nul == std::string_view::npos && parse_line(text, sheet.overnight, sheet.line, sheet.fault);
     if (nul != std::string_view::npos) {
       // UTF-16 without its mark: every other byte of ASCII text is 0, and the rest is noise.
       sheet.fault.kind =
@@ -115,7 +111,7 @@ void take_line(Sheet& sheet, Faults& faults)
     open_entry(sheet);
   if (sheet.read && (!sheet.ok || add_terms(sheet)))
     return;
-  name_line_fault(sheet, faults);
+  name_line_fault(faults, sheet.entry.file, sheet.number, sheet.text, sheet.fault);
   // What the entry adds up to no longer counts, so it can leave the range unsaid.
   sheet.ok = false;
   if (sheet.fault.kind == FaultKind::kNoMark)

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "shiftsheet/faults.h"
-#include "shiftsheet/line_reader.h"
+#include "shiftsheet/parser.h"
 #include "shiftsheet/text_input.h"
 
 // An entry as read whole from a timesheet, without fault.

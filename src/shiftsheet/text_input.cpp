@@ -8,22 +8,11 @@
 
 namespace {
 
-// Big enough that a read costs little per byte, small enough to stay in a cache.
-constexpr std::size_t kChunk = 65536;
-
-// UTF-16 writes a code point past 0xFFFF as two units: a high surrogate, then a low one, each
-// holding ten of its bits. Half a pair without its other half becomes U+FFFD.
-constexpr std::uint32_t kHighSurrogate = 0xD800;
-constexpr std::uint32_t kLowSurrogate = 0xDC00;
-constexpr std::uint32_t kLastSurrogate = 0xDFFF;
-constexpr std::uint32_t kFirstPaired = 0x10000;
-constexpr unsigned kBitsPerSurrogate = 10;
-constexpr std::uint32_t kReplacement = 0xFFFD;
-constexpr unsigned kBitsPerByte = 8;
-
 // Appends up to kChunk more bytes of the file to bytes.
 void read_chunk(TextInput& input, std::string& bytes)
 {
+  // Big enough that a read costs little per byte, small enough to stay in a cache.
+  constexpr std::size_t kChunk = 65536;
   std::size_t old = bytes.size();
   bytes.resize(old + kChunk);
   std::size_t got = std::fread(&bytes[old], 1, kChunk, input.file);
@@ -45,6 +34,7 @@ void read_chunk(TextInput& input, std::string& bytes)
 // The UTF-16 unit at raw[at], in the file's byte order.
 std::uint32_t unit_at(const TextInput& input, std::size_t at)
 {
+  constexpr unsigned kBitsPerByte = 8;
   std::uint32_t first = static_cast<unsigned char>(input.raw[at]);
   std::uint32_t second = static_cast<unsigned char>(input.raw[at + 1]);
   if (input.encoding == Encoding::kUtf16Le)
@@ -52,10 +42,19 @@ std::uint32_t unit_at(const TextInput& input, std::size_t at)
   return first << kBitsPerByte | second;
 }
 
+// UTF-16 writes a code point past 0xFFFF as two units: a high surrogate, then a low one, each
+// holding ten of its bits. Half a pair without its other half becomes U+FFFD.
+constexpr std::uint32_t kHighSurrogate = 0xD800;
+constexpr std::uint32_t kLowSurrogate = 0xDC00;
+constexpr std::uint32_t kLastSurrogate = 0xDFFF;
+constexpr std::uint32_t kFirstPaired = 0x10000;
+constexpr std::uint32_t kReplacement = 0xFFFD;
+
 // Turns the whole characters of raw into UTF-8 at the end of text; at the end of the file, what
 // is left of a character becomes U+FFFD.
 void decode_utf16(TextInput& input)
 {
+  constexpr unsigned kBitsPerSurrogate = 10;
   const std::size_t size = input.raw.size();
   std::size_t at = 0;
   while (at + 2 <= size) {
@@ -96,10 +95,6 @@ void start(TextInput& input)
   input.started = true;
   read_chunk(input, input.text);
   std::string_view first = input.text;
-  if (first.substr(0, 3) == "\xEF\xBB\xBF") {
-    input.text.erase(0, 3);
-    return;
-  }
   if (first.substr(0, 2) == "\xFF\xFE")
     input.encoding = Encoding::kUtf16Le;
   else if (first.substr(0, 2) == "\xFE\xFF")
@@ -131,6 +126,15 @@ bool holds_nul_byte(const TextInput& input)
   return std::string_view(input.text).substr(input.next).find('\0') != std::string_view::npos;
 }
 
+// Cuts the line of text from begin to end into line, without a byte-order mark at its start:
+// files joined by cat keep theirs, and it is nothing at the start of any line.
+void take_line(std::string_view text, std::size_t begin, std::size_t end, std::string_view& line)
+{
+  line = text.substr(begin, end - begin);
+  if (line.substr(0, 3) == "\xEF\xBB\xBF")
+    line.remove_prefix(3);
+}
+
 }  // namespace
 
 bool cut_line(TextInput& input, std::string_view& line)
@@ -151,7 +155,7 @@ bool cut_line(TextInput& input, std::string_view& line)
              ? lf
              : std::min(std::string_view(text).substr(at, lf - at).find('\r'), lf - at) + at;
     if (at < text.size()) {
-      line = std::string_view(text).substr(input.next, at - input.next);
+      take_line(text, input.next, at, line);
       input.skip_lf = text[at] == '\r';
       input.next = at + 1;
       return true;
@@ -159,7 +163,7 @@ bool cut_line(TextInput& input, std::string_view& line)
     if (input.at_end || holds_nul_byte(input)) {
       if (input.next == text.size())
         return false;
-      line = std::string_view(text).substr(input.next);
+      take_line(text, input.next, text.size(), line);
       input.next = text.size();
       return true;
     }

@@ -9,7 +9,7 @@
 enum class Encoding { kBytes, kUtf16Le, kUtf16Be };
 
 // A file read as lines of 8-bit text, in pieces, so that memory does not grow with its length.
-// UTF-16 becomes UTF-8; a UTF-8 byte-order mark is dropped.
+// UTF-16 becomes UTF-8; a UTF-8 byte-order mark is dropped at the start of every line.
 struct TextInput {
   std::FILE* file = nullptr;
   Encoding encoding = Encoding::kBytes;

@@ -1,5 +1,5 @@
-#ifndef SHIFTSUM_SHIFTSHEET_LINE_READER_H_
-#define SHIFTSUM_SHIFTSHEET_LINE_READER_H_
+#ifndef SHIFTSUM_SHIFTSHEET_PARSER_H_
+#define SHIFTSUM_SHIFTSHEET_PARSER_H_
 
 #include <cstdint>
 #include <string>
@@ -41,7 +41,4 @@ struct SheetLine {
 // 12:00 ends the next day.
 bool parse_line(std::string_view text, bool overnight, SheetLine& line, Fault& fault);
 
-// What fault says, in words: what is wrong, and what to write for each reading.
-std::string describe_fault(const Fault& fault);
-
-#endif  // SHIFTSUM_SHIFTSHEET_LINE_READER_H_
+#endif  // SHIFTSUM_SHIFTSHEET_PARSER_H_
