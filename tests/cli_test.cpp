@@ -38,11 +38,9 @@ struct Case {
   int status = 0;
 };
 
-// The cases under one heading, and the files that each of them reads besides its own.
+// The cases under one heading, which begins at line; none where that line reads as no case.
 struct Section {
   int line = 0;
-  bool bad = false;  // a line at line reads as no case
-  Case shared;
   std::vector<Case> cases;
 };
 
@@ -76,12 +74,6 @@ std::string unescape(const std::string& text, bool& newline)
   return bytes;
 }
 
-std::string unescape(const std::string& text)
-{
-  bool newline = true;
-  return unescape(text, newline);
-}
-
 // A command line's words: split at blanks, but for blanks in '...', which may be empty.
 std::vector<std::string> words_of(const std::string& text)
 {
@@ -90,8 +82,9 @@ std::vector<std::string> words_of(const std::string& text)
   bool in_word = false;
   bool quoted = false;
   for (char c : text + " ") {
+    bool newline = true;
     if (c == ' ' && !quoted && in_word)
-      words.push_back(unescape(word));
+      words.push_back(unescape(word, newline));
     if (c == ' ' && !quoted) {
       word.clear();
       in_word = false;
@@ -144,7 +137,7 @@ bool add_text(Case& c, const std::string& line)
   if (at < line.size() && line[at] != ' ')
     return false;
   if (c.files.empty())
-    c.files.push_back({"-", "", ""});
+    return false;
   std::string& into = line[0] == '<' ? c.files.back().bytes : line[0] == '>' ? c.out : c.err;
   for (std::size_t n = 1; n <= times; ++n) {
     std::string text = line.substr(std::min(at + 1, line.size()));
@@ -159,41 +152,47 @@ bool add_text(Case& c, const std::string& line)
 }
 
 // The cases of the file at path, by heading: a comment after a blank line or a case begins
-// a section, and files given before its first case are shared. A line that reads as none is
-// a section of its own, which fails.
+// one, and the files given under it before its first case are in each case.
 std::vector<Section> read_cases(const char* path)
 {
-  std::vector<Section> sections(1);
+  std::vector<Section> sections;
   std::ifstream file(path, std::ios::binary);
   std::string line;
-  bool after_blank = true;
+  int heading = 0;
+  Case shared;
+  bool blank = true;
   bool in_commands = false;
   for (int number = 1; std::getline(file, line); ++number) {
-    if (!line.empty() && line.back() == '\r')
-      line.pop_back();
-    Section& section = sections.back();
+    bool under_case = !sections.empty() && sections.back().line == heading;
     if (line.empty() || line[0] == '#') {
-      if (!line.empty() && (after_blank || !section.cases.empty()))
-        sections.push_back({number, false, {}, {}});
-      after_blank = line.empty();
+      if (!line.empty() && (blank || under_case)) {
+        heading = number;
+        shared = {};
+      }
+      blank = line.empty();
       in_commands = false;
       continue;
     }
-    after_blank = false;
+    blank = false;
     std::size_t prompt = line.find("$ ");
     std::string system = line.substr(0, std::min(prompt, line.size()));
     bool command = prompt != std::string::npos &&
                    (system.empty() || system == "posix" || system == "windows");
-    if (command && !in_commands)
-      section.cases.emplace_back();
+    if (command && !in_commands) {
+      if (!under_case)
+        sections.push_back({heading, {}});
+      sections.back().cases.push_back(shared);
+      sections.back().cases.back().files.push_back({"-", "", ""});
+      under_case = true;
+    }
     in_commands = command;
-    Case& c = section.cases.empty() ? section.shared : section.cases.back();
+    Case& c = under_case ? sections.back().cases.back() : shared;
 #ifdef _WIN32
     bool here = system != "posix";
 #else
     bool here = system != "windows";
 #endif
-    bool read = true;
+    bool read = under_case || line[0] == '=' || line[0] == '<';
     if (command) {
       c.commands.push_back({number, here, words_of(line.substr(prompt + 2))});
     } else if (line[0] == '=') {
@@ -202,15 +201,13 @@ std::vector<Section> read_cases(const char* path)
     } else if (line[0] == '?') {
       c.status = std::stoi(line.substr(1));
     } else {
-      read = std::strchr("<>!", line[0]) != nullptr && add_text(c, line);
+      read = read && std::strchr("<>!", line[0]) != nullptr && add_text(c, line);
     }
-    if (!read || !section.shared.out.empty() || !section.shared.err.empty()) {
-      sections.push_back({number, true, {}, {}});
+    if (!read) {
+      sections.push_back({number, {}});
       break;
     }
   }
-  auto empty = [](const Section& section) { return !section.bad && section.cases.empty(); };
-  sections.erase(std::remove_if(sections.begin(), sections.end(), empty), sections.end());
   return sections;
 }
 
@@ -219,20 +216,12 @@ std::string first_difference(const std::string& a, const std::string& b)
 {
   auto in_a = std::mismatch(a.begin(), a.end(), b.begin(), b.end()).first;
   auto at = static_cast<std::size_t>(in_a - a.begin());
-  return "line " + std::to_string(std::count(a.begin(), in_a, '\n') + 1) + ": '" +
-         a.substr(at, 60) + "' / '" + b.substr(at, 60) + "'";
+  return " differs on its line " + std::to_string(std::count(a.begin(), in_a, '\n') + 1) +
+         ": '" + a.substr(at, 80) + "' where the case has '" + b.substr(at, 80) + "'";
 }
 
-void expect_same(const std::string& what, const std::string& got, const std::string& expected)
-{
-  if (got.size() + expected.size() < 8000)
-    EXPECT_EQ(got, expected) << what;
-  else
-    EXPECT_TRUE(got == expected) << what << ", " << first_difference(got, expected);
-}
-
-// Runs each command of c in a fresh folder holding its files and those shared.
-void run_case(const Case& shared, const Case& c)
+// Runs each command of c in a fresh folder holding its files.
+void run_case(const Case& c)
 {
   fs::path folder = fs::current_path() / ("case_" + std::to_string(c.commands[0].line));
   fs::remove_all(folder);
@@ -240,13 +229,11 @@ void run_case(const Case& shared, const Case& c)
   RunSettings settings;
   settings.folder = folder;
   std::string input;
-  std::vector<File> files = shared.files;
-  files.insert(files.end(), c.files.begin(), c.files.end());
-  for (const File& file : files) {
+  for (const File& file : c.files) {
     std::string bytes = file.encoding.empty() ? file.bytes
                                               : utf16(file.bytes, file.encoding == "utf-16be");
     if (file.name == "-")
-      input = bytes;
+      input += bytes;
     else if (file.name.back() == '/')
       fs::create_directories(folder / file.name);
     else
@@ -264,8 +251,10 @@ void run_case(const Case& shared, const Case& c)
     }
     Outcome r = run_program(program_path(command.words[0]), args, settings);
     std::string where = std::string(CASES_PATH) + ":" + std::to_string(command.line) + ": ";
-    expect_same(where + "standard output", r.out, native_lines(c.out));
-    expect_same(where + "standard error", r.err, native_lines(c.err));
+    std::string out = native_lines(c.out);
+    std::string err = native_lines(c.err);
+    EXPECT_TRUE(r.out == out) << where << "standard output" << first_difference(r.out, out);
+    EXPECT_TRUE(r.err == err) << where << "standard error" << first_difference(r.err, err);
     EXPECT_EQ(r.status, c.status) << where << "status";
   }
   fs::remove_all(folder);
@@ -282,9 +271,9 @@ class Cases : public testing::TestWithParam<Section> {};
 TEST_P(Cases, GiveTheirWholeOutput)
 {
   const Section& section = GetParam();
-  EXPECT_FALSE(section.bad) << CASES_PATH << ":" << section.line << ": no line of a case";
+  EXPECT_FALSE(section.cases.empty()) << CASES_PATH << ":" << section.line << ": no case";
   for (const Case& c : section.cases)
-    run_case(section.shared, c);
+    run_case(c);
 }
 
 INSTANTIATE_TEST_SUITE_P(File, Cases, testing::ValuesIn(read_cases(CASES_PATH)),
