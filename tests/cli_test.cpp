@@ -211,13 +211,17 @@ std::vector<Section> read_cases(const char* path)
   return sections;
 }
 
-// Where two outputs first differ, so that a long one shows that place alone.
-std::string first_difference(const std::string& a, const std::string& b)
+// The first line where got differs from what the case expects, and both forms of it.
+std::string first_difference(const std::string& got, const std::string& expected)
 {
-  auto in_a = std::mismatch(a.begin(), a.end(), b.begin(), b.end()).first;
-  auto at = static_cast<std::size_t>(in_a - a.begin());
-  return " differs on its line " + std::to_string(std::count(a.begin(), in_a, '\n') + 1) +
-         ": '" + a.substr(at, 80) + "' where the case has '" + b.substr(at, 80) + "'";
+  auto at = std::mismatch(got.begin(), got.end(), expected.begin(), expected.end()).first;
+  auto offset = static_cast<std::size_t>(at - got.begin());
+  std::size_t start = offset == 0 ? 0 : got.rfind('\n', offset - 1) + 1;
+  auto line = [start](const std::string& text) {
+    return "'" + text.substr(start, text.find('\n', start) - start) + "'";
+  };
+  return " differs on its line " + std::to_string(std::count(got.begin(), at, '\n') + 1) +
+         ": " + line(got) + ", where the case has " + line(expected);
 }
 
 // Runs each command of c in a fresh folder holding its files.
