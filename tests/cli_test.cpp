@@ -56,8 +56,8 @@ std::string unescape(const std::string& text, bool& newline)
   const std::string bytes_of = {'\\', '\t', '\r', '\n', '\x1B', '\0'};
   std::string bytes;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    std::size_t escape = i + 1 < text.size() && text[i] == '\\' ? escapes.find(text[i + 1])
-                                                                 : std::string::npos;
+    std::size_t escape =
+        i + 1 < text.size() && text[i] == '\\' ? escapes.find(text[i + 1]) : std::string::npos;
     if (text.compare(i, 2, "\\x") == 0 && i + 3 < text.size()) {
       bytes += static_cast<char>(std::stoi(text.substr(i + 2, 2), nullptr, 16));
       i += 3;
@@ -163,6 +163,8 @@ std::vector<Section> read_cases(const char* path)
   bool blank = true;
   bool in_commands = false;
   for (int number = 1; std::getline(file, line); ++number) {
+    if (!line.empty() && line.back() == '\r')  // a checkout with CR LF: a CR in a case is \r
+      line.pop_back();
     bool under_case = !sections.empty() && sections.back().line == heading;
     if (line.empty() || line[0] == '#') {
       if (!line.empty() && (blank || under_case)) {
@@ -176,8 +178,8 @@ std::vector<Section> read_cases(const char* path)
     blank = false;
     std::size_t prompt = line.find("$ ");
     std::string system = line.substr(0, std::min(prompt, line.size()));
-    bool command = prompt != std::string::npos &&
-                   (system.empty() || system == "posix" || system == "windows");
+    bool command =
+        prompt != std::string::npos && (system.empty() || system == "posix" || system == "windows");
     if (command && !in_commands) {
       if (!under_case)
         sections.push_back({heading, {}});
@@ -220,8 +222,8 @@ std::string first_difference(const std::string& got, const std::string& expected
   auto line = [start](const std::string& text) {
     return "'" + text.substr(start, text.find('\n', start) - start) + "'";
   };
-  return " differs on its line " + std::to_string(std::count(got.begin(), at, '\n') + 1) +
-         ": " + line(got) + ", where the case has " + line(expected);
+  return " differs on its line " + std::to_string(std::count(got.begin(), at, '\n') + 1) + ": " +
+         line(got) + ", where the case has " + line(expected);
 }
 
 // Runs each command of c in a fresh folder holding its files.
@@ -234,8 +236,8 @@ void run_case(const Case& c)
   settings.folder = folder;
   std::string input;
   for (const File& file : c.files) {
-    std::string bytes = file.encoding.empty() ? file.bytes
-                                              : utf16(file.bytes, file.encoding == "utf-16be");
+    std::string bytes =
+        file.encoding.empty() ? file.bytes : utf16(file.bytes, file.encoding == "utf-16be");
     if (file.name == "-")
       input += bytes;
     else if (file.name.back() == '/')
