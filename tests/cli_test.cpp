@@ -1,92 +1,325 @@
-// Runs the built program as a user would and checks its output byte for byte.
+// Runs the cases of cli.cases through the built programs, as a user would, and checks each
+// one's whole output; that file's head says how a case is written.
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "run_program.h"
-#include "usage_text.h"
 
 namespace {
 
-Outcome run_shiftsum(const std::vector<std::string>& args, Output output = Output::kPipe)
+namespace fs = std::filesystem;
+
+struct Command {
+  int line = 0;
+  bool here = true;  // it runs on this system
+  std::vector<std::string> words;
+};
+
+struct File {
+  std::string name;  // "-" for standard input; a folder's ends in '/'
+  std::string bytes;
+  std::string encoding;  // "", "utf-16le" or "utf-16be"
+};
+
+// Commands that give one output, with the files they read.
+struct Case {
+  std::vector<Command> commands;
+  std::vector<File> files;
+  std::string out;
+  std::string err;
+  int status = 0;
+};
+
+// The cases under one heading, which begins at line; none where that line reads as no case.
+struct Section {
+  int line = 0;
+  std::vector<Case> cases;
+};
+
+std::string program_path(const std::string& name)
 {
-  RunSettings settings;
-  settings.output = output;
-  return run_program(SHIFTSUM_PATH, args, settings);
+  return name == "shiftsum" ? SHIFTSUM_PATH : SHIFTSHEET_PATH;
 }
 
-std::string total(const std::string& text)
+// text with its escapes made bytes; a \c at its end drops the newline after it.
+std::string unescape(const std::string& text, bool& newline)
 {
-  return native_lines("\nTotal time: " + text + "\n\n");
-}
-
-TEST(Cli, PrintsTotalOrUsageAndAlwaysExitsZero)
-{
-  const std::string usage = native_lines(kUsage);
-  const struct {
-    std::vector<std::string> args;
-    std::string out;
-  } cases[] = {
-      {{"(9:23,17:35)", "-", "0:30", "+", "(10:11,18:17)", "-", "0:40"}, total("15:8")},
-      {{"(9:23,17:35)-0:30+(10:11,18:17)-0:40"}, total("15:8")},
-      {{}, usage},
-      {{""}, usage},
-      {{"", "1:00"}, total("1:0")},
-      {{"1:00", "", "+", "", "2:00", ""}, total("3:0")},
-      {{"1:00", "+", "2:00"}, total("3:0")},
-      {{"1:00 + 2:00"}, usage},
-      {{"1:", "30"}, total("1:30")},
-      {{"-1:00"}, total("-1:0")},
-      {{"(19:00,27:00)"}, total("8:0")},
-      {{"1:00+"}, usage},
-      {{"-"}, usage},
-      {{"--1:00"}, usage},
-      {{"%s%n", "1:00"}, usage},
-      {{"35791394:7", "+", "0:1"}, usage},
-  };
-  for (const auto& c : cases) {
-    Outcome r = run_shiftsum(c.args);
-    std::string shown = c.args.empty() ? "(none)" : c.args[0];
-    EXPECT_EQ(r.out, c.out) << shown;
-    EXPECT_EQ(r.err, "") << shown;
-    EXPECT_EQ(r.status, 0) << shown;
-  }
-}
-
-// The words arrive as the platform splits them, wildcards and all: the program expands none
-// (nor may the C runtime, as MinGW's can be linked to). Run where a file named 30 lies.
-TEST(Cli, WildcardsReachTheProgramUnexpanded)
-{
-  namespace fs = std::filesystem;
-  RunSettings settings;
-  settings.folder = fs::current_path() / "wildcards";
-  fs::create_directories(settings.folder);
-  std::ofstream(settings.folder / "30").close();
-  for (const char* word : {"3*", "3?"}) {
-    Outcome r = run_program(SHIFTSUM_PATH, {"1:", word}, settings);
-    EXPECT_EQ(r.out, native_lines(kUsage)) << word;
-    EXPECT_EQ(r.status, 0) << word;
-  }
-  fs::remove_all(settings.folder);
-}
-
-// Output that cannot be written fails the run, with the cause in one line on standard error,
-// whether it was a total or the usage text.
-TEST(Cli, UnwritableOutputFailsTheRun)
-{
-  const std::string prefix = "shiftsum: write error: ";
-  const std::vector<std::string> expressions[] = {{"1:00"}, {"1:00+"}};
-  for (const Unwritable& c : unwritable_outputs()) {
-    for (const auto& args : expressions) {
-      Outcome r = run_shiftsum(args, c.output);
-      expect_write_error(r.err, prefix, c.cause, args[0]);
-      EXPECT_EQ(r.status, 1) << args[0];
+  const std::string escapes = "\\trne0";
+  const std::string bytes_of = {'\\', '\t', '\r', '\n', '\x1B', '\0'};
+  std::string bytes;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    std::size_t escape =
+        i + 1 < text.size() && text[i] == '\\' ? escapes.find(text[i + 1]) : std::string::npos;
+    if (text.compare(i, 2, "\\x") == 0 && i + 3 < text.size()) {
+      bytes += static_cast<char>(std::stoi(text.substr(i + 2, 2), nullptr, 16));
+      i += 3;
+    } else if (text.compare(i, 2, "\\c") == 0) {
+      newline = false;
+      ++i;
+    } else if (escape != std::string::npos) {
+      bytes += bytes_of[escape];
+      ++i;
+    } else {
+      bytes += text[i];
     }
   }
+  return bytes;
+}
+
+// A command line's words: split at blanks, but for blanks in '...', which may be empty.
+std::vector<std::string> words_of(const std::string& text)
+{
+  std::vector<std::string> words;
+  std::string word;
+  bool in_word = false;
+  bool quoted = false;
+  for (char c : text + " ") {
+    bool newline = true;
+    if (c == ' ' && !quoted && in_word)
+      words.push_back(unescape(word, newline));
+    if (c == ' ' && !quoted) {
+      word.clear();
+      in_word = false;
+      continue;
+    }
+    in_word = true;
+    if (c == '\'')
+      quoted = !quoted;
+    else
+      word += c;
+  }
+  return words;
+}
+
+// UTF-8 text as UTF-16 in the byte order asked for.
+std::string utf16(const std::string& text, bool big_endian)
+{
+  std::string bytes;
+  auto put = [&bytes, big_endian](unsigned unit) {
+    char high = static_cast<char>(unit >> 8);
+    char low = static_cast<char>(unit & 0xFF);
+    bytes += big_endian ? high : low;
+    bytes += big_endian ? low : high;
+  };
+  for (std::size_t i = 0; i < text.size();) {
+    auto c = static_cast<unsigned char>(text[i++]);
+    int more = c < 0xC0 ? 0 : c < 0xE0 ? 1 : c < 0xF0 ? 2 : 3;
+    unsigned point = c & (0x7F >> more);
+    for (; more > 0 && i < text.size(); --more)
+      point = point << 6 | (static_cast<unsigned char>(text[i++]) & 0x3F);
+    if (point >= 0x10000) {
+      put(0xD800 + ((point - 0x10000) >> 10));
+      point = 0xDC00 + (point & 0x3FF);
+    }
+    put(point);
+  }
+  return bytes;
+}
+
+// Adds a line of a case's text to what it names: "<" a file's, ">" standard output's, "!"
+// standard error's. "X*N TEXT" is N lines, {n} standing in each for its count from 1.
+bool add_text(Case& c, const std::string& line)
+{
+  std::size_t times = 1;
+  std::size_t at = 1;
+  if (line.size() > 1 && line[1] == '*') {
+    times = std::stoul(line.substr(2), &at);
+    at += 2;
+  }
+  if (at < line.size() && line[at] != ' ')
+    return false;
+  if (c.files.empty())
+    return false;
+  std::string& into = line[0] == '<' ? c.files.back().bytes : line[0] == '>' ? c.out : c.err;
+  for (std::size_t n = 1; n <= times; ++n) {
+    std::string text = line.substr(std::min(at + 1, line.size()));
+    for (std::size_t i; (i = text.find("{n}")) != std::string::npos && times > 1;)
+      text.replace(i, 3, std::to_string(n));
+    for (std::size_t i; (i = text.find("{version}")) != std::string::npos;)
+      text.replace(i, 9, SHIFTSUM_VERSION);
+    bool newline = true;
+    into += unescape(text, newline) + (newline ? "\n" : "");
+  }
+  return true;
+}
+
+// The cases of the file at path, by heading: a comment after a blank line or a case begins
+// one, and the files given under it before its first case are in each case.
+std::vector<Section> read_cases(const char* path)
+{
+  std::vector<Section> sections;
+  std::ifstream file(path, std::ios::binary);
+  std::string line;
+  int heading = 0;
+  Case shared;
+  bool blank = true;
+  bool in_commands = false;
+  for (int number = 1; std::getline(file, line); ++number) {
+    if (!line.empty() && line.back() == '\r')  // a checkout with CR LF: a CR in a case is \r
+      line.pop_back();
+    bool under_case = !sections.empty() && sections.back().line == heading;
+    if (line.empty() || line[0] == '#') {
+      if (!line.empty() && (blank || under_case)) {
+        heading = number;
+        shared = {};
+      }
+      blank = line.empty();
+      in_commands = false;
+      continue;
+    }
+    blank = false;
+    std::size_t prompt = line.find("$ ");
+    std::string system = line.substr(0, std::min(prompt, line.size()));
+    bool command =
+        prompt != std::string::npos && (system.empty() || system == "posix" || system == "windows");
+    if (command && !in_commands) {
+      if (!under_case)
+        sections.push_back({heading, {}});
+      sections.back().cases.push_back(shared);
+      sections.back().cases.back().files.push_back({"-", "", ""});
+      under_case = true;
+    }
+    in_commands = command;
+    Case& c = under_case ? sections.back().cases.back() : shared;
+#ifdef _WIN32
+    bool here = system != "posix";
+#else
+    bool here = system != "windows";
+#endif
+    bool read = under_case || line[0] == '=' || line[0] == '<';
+    if (command) {
+      c.commands.push_back({number, here, words_of(line.substr(prompt + 2))});
+    } else if (line[0] == '=') {
+      std::vector<std::string> words = words_of(line.substr(1));
+      c.files.push_back({words.at(0), "", words.size() > 1 ? words[1] : ""});
+    } else if (line[0] == '?') {
+      c.status = std::stoi(line.substr(1));
+    } else {
+      read = read && std::strchr("<>!", line[0]) != nullptr && add_text(c, line);
+    }
+    if (!read) {
+      sections.push_back({number, {}});
+      break;
+    }
+  }
+  return sections;
+}
+
+// The first line where got differs from what the case expects, and both forms of it.
+std::string first_difference(const std::string& got, const std::string& expected)
+{
+  auto at = std::mismatch(got.begin(), got.end(), expected.begin(), expected.end()).first;
+  auto offset = static_cast<std::size_t>(at - got.begin());
+  std::size_t start = offset == 0 ? 0 : got.rfind('\n', offset - 1) + 1;
+  auto line = [start](const std::string& text) {
+    return "'" + text.substr(start, text.find('\n', start) - start) + "'";
+  };
+  return " differs on its line " + std::to_string(std::count(got.begin(), at, '\n') + 1) + ": " +
+         line(got) + ", where the case has " + line(expected);
+}
+
+// Runs each command of c in a fresh folder holding its files.
+void run_case(const Case& c)
+{
+  fs::path folder = fs::current_path() / ("case_" + std::to_string(c.commands[0].line));
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  RunSettings settings;
+  settings.folder = folder;
+  std::string input;
+  for (const File& file : c.files) {
+    std::string bytes =
+        file.encoding.empty() ? file.bytes : utf16(file.bytes, file.encoding == "utf-16be");
+    if (file.name == "-")
+      input += bytes;
+    else if (file.name.back() == '/')
+      fs::create_directories(folder / file.name);
+    else
+      std::ofstream(folder / file.name, std::ios::binary) << bytes;
+  }
+  for (const Command& command : c.commands) {
+    if (!command.here)
+      continue;
+    std::vector<std::string> args(command.words.begin() + 1, command.words.end());
+    settings.input = input;
+    if (!args.empty() && args.back().size() > 1 && args.back()[0] == '<') {
+      std::ifstream file(folder / args.back().substr(1), std::ios::binary);
+      settings.input.assign(std::istreambuf_iterator<char>(file), {});
+      args.pop_back();
+    }
+    Outcome r = run_program(program_path(command.words[0]), args, settings);
+    std::string where = std::string(CASES_PATH) + ":" + std::to_string(command.line) + ": ";
+    std::string out = native_lines(c.out);
+    std::string err = native_lines(c.err);
+    EXPECT_TRUE(r.out == out) << where << "standard output" << first_difference(r.out, out);
+    EXPECT_TRUE(r.err == err) << where << "standard error" << first_difference(r.err, err);
+    EXPECT_EQ(r.status, c.status) << where << "status";
+  }
+  fs::remove_all(folder);
+}
+
+// What a failing section is shown as: where it begins.
+void PrintTo(const Section& section, std::ostream* out)
+{
+  *out << CASES_PATH << ":" << section.line;
+}
+
+class Cases : public testing::TestWithParam<Section> {};
+
+TEST_P(Cases, GiveTheirWholeOutput)
+{
+  const Section& section = GetParam();
+  EXPECT_FALSE(section.cases.empty()) << CASES_PATH << ":" << section.line << ": no case";
+  for (const Case& c : section.cases)
+    run_case(c);
+}
+
+INSTANTIATE_TEST_SUITE_P(File, Cases, testing::ValuesIn(read_cases(CASES_PATH)),
+                         [](const testing::TestParamInfo<Section>& info) {
+                           return "line" + std::to_string(info.param.line);
+                         });
+
+// A fresh folder for a test that is no case of the file.
+fs::path fresh_folder(const std::string& name)
+{
+  fs::path folder = fs::current_path() / name;
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  return folder;
+}
+
+// Output that cannot be written fails the run, with the cause in one line on standard error:
+// a total, the usage, the entry lines (past what is kept in memory) or the version.
+TEST(Cli, UnwritableOutputFailsTheRun)
+{
+  RunSettings settings;
+  settings.folder = fresh_folder("unwritable");
+  std::ofstream many(settings.folder / "many.txt", std::ios::binary);
+  for (int i = 0; i < 20000; ++i)
+    many << "Day" << i << " 8:00\n";
+  many.close();
+  const std::vector<std::string> commands[] = {{"shiftsum", "1:00"},
+                                               {"shiftsum", "1:00+"},
+                                               {"shiftsheet", "-e", "many.txt"},
+                                               {"shiftsheet", "--version"}};
+  for (const Unwritable& c : unwritable_outputs()) {
+    settings.output = c.output;
+    for (const auto& words : commands) {
+      std::vector<std::string> args(words.begin() + 1, words.end());
+      Outcome r = run_program(program_path(words[0]), args, settings);
+      expect_write_error(r.err, words[0] + ": write error: ", c.cause, words.back());
+      EXPECT_EQ(r.status, 1) << words.back();
+    }
+  }
+  fs::remove_all(settings.folder);
 }
 
 // As long an expression as the platform's command line holds, over arguments of at most
@@ -96,8 +329,8 @@ TEST(Cli, LongExpressionOverManyArguments)
   const std::size_t terms = longest_arguments() / 4;
   const struct {
     const char* operators;  // used in turn between the terms
-    int minutes;
-  } cases[] = {{"+", static_cast<int>(terms)}, {"+-", static_cast<int>(terms % 2)}};
+    std::size_t minutes;
+  } cases[] = {{"+", terms}, {"+-", terms % 2}};
   for (const auto& c : cases) {
     std::vector<std::string> args(1, "0:1");
     for (std::size_t i = 1; i < terms; ++i) {
@@ -106,9 +339,9 @@ TEST(Cli, LongExpressionOverManyArguments)
       args.back() += c.operators[i % std::strlen(c.operators)];
       args.back() += "0:1";
     }
-    Outcome r = run_shiftsum(args);
-    std::string expected = std::to_string(c.minutes / 60) + ":" + std::to_string(c.minutes % 60);
-    EXPECT_EQ(r.out, total(expected)) << c.operators << ", " << terms << " terms";
+    Outcome r = run_program(SHIFTSUM_PATH, args);
+    std::string total = std::to_string(c.minutes / 60) + ":" + std::to_string(c.minutes % 60);
+    EXPECT_EQ(r.out, native_lines("\nTotal time: " + total + "\n\n")) << c.operators;
     EXPECT_EQ(r.status, 0);
   }
 }

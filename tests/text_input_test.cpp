@@ -50,10 +50,10 @@ std::string utf16(bool big_endian, const std::vector<unsigned>& units)
 
 const std::string kChunk(65536, 'a');
 
+// What cli.cases cannot show cheaply: lines cut where one read ends, and UTF-16 that is
+// not whole.
 TEST(TextInput, CutsLinesAndDecodes)
 {
-  // U+00E9, U+20AC, U+FF0B and U+1F600: two, three, three and four bytes of UTF-8.
-  const std::vector<unsigned> text = {'a', 0xE9, 0x20AC, 0xFF0B, 0xD83D, 0xDE00, '\r', '\n', 'b'};
   const std::string bad = "\xEF\xBF\xBD";  // U+FFFD
   // The mark and 32766 units fill the first read but for the pair's first half.
   std::vector<unsigned> split_pair(32766, 'a');
@@ -62,19 +62,8 @@ TEST(TextInput, CutsLinesAndDecodes)
     std::string bytes;
     std::vector<std::string> lines;
   } cases[] = {
-      {"", {}},
-      {"a\nb\n", {"a", "b"}},
-      {"a\r\nb\r\n", {"a", "b"}},
-      {"a\rb\r", {"a", "b"}},
-      {"a\r\n\r\rb\n\nc", {"a", "", "", "b", "", "c"}},
-      {"\n", {""}},
-      {"\r\n\n", {"", ""}},
-      {"a", {"a"}},
-      {"\xEF\xBB\xBFx\r\nb", {"x", "b"}},
       {"\xEF\xBBx", {"\xEF\xBBx"}},  // no mark, but for a part of one
       {"\xFF\xFE", {}},
-      {utf16(false, text), {"a\xC3\xA9\xE2\x82\xAC\xEF\xBC\x8B\xF0\x9F\x98\x80", "b"}},
-      {utf16(true, text), {"a\xC3\xA9\xE2\x82\xAC\xEF\xBC\x8B\xF0\x9F\x98\x80", "b"}},
       // Halves of a pair alone, and an odd last byte, become U+FFFD.
       {utf16(false, {0xD83D, 'a', 0xDE00, 'b', 0xD800, 0xE000}),
        {bad + "a" + bad + "b" + bad + "\xEE\x80\x80"}},
