@@ -1,4 +1,5 @@
 #include "shiftsheet/dates.h"
+#include "shiftsheet/messages.h"
 
 #include <string>
 
@@ -38,9 +39,9 @@ TEST(Dates, ReadsDatesIntoKeys)
   };
   for (const auto& c : cases) {
     std::string key;
-    std::string problem;
-    bool found = date_key(c.by, c.label, key, problem);
-    EXPECT_EQ(found ? key : problem, c.key) << c.label;
+    Fault fault;
+    bool found = date_key(c.by, c.label, key, fault);
+    EXPECT_EQ(found ? key : describe(fault), c.key) << c.label;
   }
 }
 

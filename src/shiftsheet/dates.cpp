@@ -71,20 +71,12 @@ void date_group(Date date, Key by, std::string& text)
     append_digits(text.append("-"), date.day, 2);
 }
 
-// Why word, a date written with slashes as the numbers n, is not read: its readings.
-std::string slash_problem(std::string_view word, const std::array<int, 3>& n)
+// A date as a number, 20261207, where it is one; 0 where it is none.
+std::int64_t date_number(const Date& date)
 {
-  // Month first, as in the US, or day first, as in Britain: neither is guessed.
-  std::string readings;
-  std::string reading;
-  for (const Date& each : {Date{n[2], n[0], n[1]}, Date{n[2], n[1], n[0]}}) {
-    if (!is_date(each) || (!readings.empty() && n[0] == n[1]))
-      continue;
-    date_group(each, Key::kDay, reading);
-    readings += (readings.empty() ? "" : " or ") + reading;
-  }
-  return quote(word) +
-         (readings.empty() ? " is not a date" : " could be month or day first; write " + readings);
+  constexpr std::int64_t kYear = 10000;
+  constexpr std::int64_t kMonth = 100;
+  return is_date(date) ? date.year * kYear + date.month * kMonth + date.day : 0;
 }
 
 // A run of one or two digits, as a day or a month written day first.
@@ -94,9 +86,9 @@ bool is_short(const Digits& digits)
 }
 
 // Reads word where it is written as a date: 2026-12-07, 7.12.2026 (day first), or 12/07/2026,
-// which is a problem that names both its readings, as is a date that is none. False where
-// word is not written so.
-bool read_date(std::string_view word, Date& date, std::string& problem)
+// which is a fault that names both its readings, as is a date that is none. False where word
+// is not written so.
+bool read_date(std::string_view word, Date& date, Fault& fault)
 {
   Digits first = read_digits(word, 0);
   char mark = first.end < word.size() ? word[first.end] : '\0';
@@ -111,16 +103,21 @@ bool read_date(std::string_view word, Date& date, std::string& problem)
   std::array<int, 3> n = {static_cast<int>(first.value), static_cast<int>(second.value),
                           static_cast<int>(third.value)};
   date = iso ? Date{n[0], n[1], n[2]} : Date{n[2], n[1], n[0]};
-  if (mark == '/')
-    problem = slash_problem(word, n);
-  else if (!is_date(date))
-    problem = quote(word) + " is not a date";
+  fault.text = word;
+  if (mark == '/') {
+    // Month first, as in the US, or day first, as in Britain: neither is guessed.
+    fault.kind = FaultKind::kSlashDate;
+    fault.from = date_number({n[2], n[0], n[1]});
+    fault.to = n[0] == n[1] ? 0 : date_number({n[2], n[1], n[0]});
+  } else if (!is_date(date)) {
+    fault.kind = FaultKind::kNoSuchDate;
+  }
   return true;
 }
 
 }  // namespace
 
-bool date_key(Key by, std::string_view label, std::string& key, std::string& problem)
+bool date_key(Key by, std::string_view label, std::string& key, Fault& fault)
 {
   Date date;
   std::string_view found;  // the date read, where there is one
@@ -129,19 +126,20 @@ bool date_key(Key by, std::string_view label, std::string& key, std::string& pro
       ++end;
     std::string_view word = label.substr(at, end - at);
     Date other;
-    if (!found.empty() && read_date(word, other, problem)) {
-      problem = "the label holds two dates, " + quote(found) + " and " + quote(word) +
-                "; write an entry for each";
+    if (!found.empty() && read_date(word, other, fault)) {
+      fault.kind = FaultKind::kTwoDates;
+      fault.text = found;
+      fault.other = word;
       return false;
     }
-    if (found.empty() && read_date(word, date, problem)) {
-      if (!problem.empty())
+    if (found.empty() && read_date(word, date, fault)) {
+      if (fault.kind != FaultKind::kNone)
         return false;
       found = word;
     }
   }
   if (found.empty()) {
-    problem = "no date in the entry's label; write one as 2026-12-07 or 07.12.2026";
+    fault.kind = FaultKind::kNoDate;
     return false;
   }
   // A day written as its group is, as most are, is its own name.

@@ -3,10 +3,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
-// What is wrong with a line or an entry. The texts it names are text and other, the times
-// from and to, in minutes.
+// What is wrong with a line, an entry, a file, the run or the command line. The texts it
+// names are text and other, the times from and to, in minutes.
 enum class FaultKind : std::uint8_t {
   kNone,
   kForeign,        // a look-alike of a mark, or a control character
@@ -47,6 +48,35 @@ enum class FaultKind : std::uint8_t {
   kNoMark,      // a NUL byte in a file read as bytes: UTF-16 without its mark
   kBelowZero,   // an entry that comes to from, below zero
   kEntryRange,  // an entry's time past 32 bits
+  // Faults of the sums, each of an entry or of the run: a sum past 32 bits.
+  kTotalRange,
+  kRoundedRange,
+  kCarriedRange,
+  kGroupRange,
+  kBalanceRange,
+  // Faults of an entry's date, under --by day, week or month.
+  kNoDate,
+  kTwoDates,   // the dates text and other in one label
+  kSlashDate,  // the date text, month first from and day first to, as 20261207; 0 where none
+  kNoSuchDate,
+  // Faults of files and of the run.
+  kCannotRead,  // the file text cannot be opened or read, for the reason other
+  kSpillWrite,  // the temporary file for --each takes no more, for the reason other
+  kSpillRead,
+  kWriteError,  // standard output cannot be written, for the reason other
+  kMoreFaults,  // from more faults in lines than are shown
+  // Faults of the command line: the option other, given the value text.
+  kUnknownOption,
+  kDashInShort,  // text, a word of short options, holds a '-'
+  kTakesNoValue,
+  kNeedsValue,  // text is an example of a value
+  kNeedsClock,
+  kNotClock,
+  kTargetRange,
+  kNotOneOf,  // owned lists the values it takes
+  kNotRound,
+  kEachAndBy,
+  kTargetEachAlone,
 };
 
 struct LookAlike;
@@ -86,6 +116,7 @@ struct Fault {
   bool after_operator = false;  // other is the operator before them, not a term
   FaultNumber hours;
   FaultNumber minutes;
+  std::string owned;  // a text that no input holds
 };
 
 #endif  // SHIFTSUM_SHIFTSHEET_FAULT_H_

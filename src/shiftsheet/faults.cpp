@@ -23,13 +23,6 @@ void print_fault(std::string_view file, std::size_t line, std::size_t column,
 
 }  // namespace
 
-void name_fault(Faults& faults, std::string_view file, std::size_t line, std::size_t column,
-                std::string_view message)
-{
-  if (count_shown(faults))
-    print_fault(file, line, column, message);
-}
-
 void name_line_fault(Faults& faults, std::string_view file, std::size_t line, std::string_view text,
                      const Fault& fault)
 {
@@ -44,19 +37,28 @@ void name_entry_fault(Faults& faults, std::string_view file, std::size_t line, s
     print_fault(file, line, column, describe(fault));
 }
 
-void name_run_fault(Faults& faults, std::string_view file, std::string_view message)
+void name_run_fault(Faults& faults, const Fault& fault)
 {
   ++faults.others;
-  std::string where = file.empty() ? "" : escape(file) + ": ";
-  std::fprintf(stderr, "shiftsheet: %s%.*s\n", where.c_str(), static_cast<int>(message.size()),
-               message.data());
+  std::fprintf(stderr, "shiftsheet: %s\n", describe(fault).c_str());
+}
+
+void name_run_fault(Faults& faults, FaultKind kind, std::string_view text, std::string_view other)
+{
+  Fault fault;
+  fault.kind = kind;
+  fault.text = text;
+  fault.other = other;
+  name_run_fault(faults, fault);
 }
 
 bool close_faults(const Faults& faults)
 {
   if (faults.in_lines > kShownFaults) {
-    std::fprintf(stderr, "shiftsheet: %zu more lines cannot be read\n",
-                 faults.in_lines - kShownFaults);
+    Fault more;
+    more.kind = FaultKind::kMoreFaults;
+    more.from = static_cast<std::int64_t>(faults.in_lines - kShownFaults);
+    std::fprintf(stderr, "shiftsheet: %s\n", describe(more).c_str());
   }
   return faults.in_lines == 0 && faults.others == 0;
 }

@@ -16,10 +16,6 @@ struct Faults {
   std::size_t others = 0;    // files that cannot be read, and other faults of the run
 };
 
-// Names a fault in a line of a file: NAME:LINE:COLUMN: MESSAGE.
-void name_fault(Faults& faults, std::string_view file, std::size_t line, std::size_t column,
-                std::string_view message);
-
 // Names fault, found in text, line number line of file; its column and words are worked out
 // only where it is shown.
 void name_line_fault(Faults& faults, std::string_view file, std::size_t line, std::string_view text,
@@ -29,8 +25,11 @@ void name_line_fault(Faults& faults, std::string_view file, std::size_t line, st
 void name_entry_fault(Faults& faults, std::string_view file, std::size_t line, std::size_t column,
                       const Fault& fault);
 
-// Names a fault of the run, or of a file where file is not empty: shiftsheet: FILE: MESSAGE.
-void name_run_fault(Faults& faults, std::string_view file, std::string_view message);
+// Names a fault of the run, of a file or of the command line: shiftsheet: MESSAGE.
+void name_run_fault(Faults& faults, const Fault& fault);
+
+// Names a fault of the run of that kind, with its texts: a file's name and why, say.
+void name_run_fault(Faults& faults, FaultKind kind, std::string_view text, std::string_view other);
 
 // Says how many faults in lines went unnamed; true where the run has no fault at all.
 bool close_faults(const Faults& faults);

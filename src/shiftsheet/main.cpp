@@ -86,7 +86,7 @@ void read_file(const std::string& name, Run& run)
   }
   std::FILE* file = std::fopen(name.c_str(), "rb");
   if (file == nullptr) {
-    name_run_fault(run.faults, name, std::strerror(errno));
+    name_run_fault(run.faults, FaultKind::kCannotRead, name, std::strerror(errno));
     return;
   }
   read_sheet(file, name, run);
@@ -101,7 +101,8 @@ int finish_output()
   std::fflush(stdout);
   if (std::ferror(stdout) == 0)
     return 0;
-  std::perror("shiftsheet: write error");
+  Faults faults;
+  name_run_fault(faults, FaultKind::kWriteError, {}, std::strerror(errno));
   return kFailed;
 }
 
@@ -111,9 +112,9 @@ int run_shiftsheet(int argc, const char* const* argv)
 {
   Run run;
   Options& options = run.options;
-  std::string complaint;
-  if (!parse_options(argc, argv, options, complaint)) {
-    std::fprintf(stderr, "shiftsheet: %s; see 'shiftsheet --help'\n", complaint.c_str());
+  Fault fault;
+  if (!parse_options(argc, argv, options, fault)) {
+    name_run_fault(run.faults, fault);
     return kBadCommandLine;
   }
   if (options.help) {

@@ -201,6 +201,39 @@ std::string with_colon(const FaultNumber& number)
   return std::string(number.whole) + ":" + std::string(number.fraction);
 }
 
+// A date given as 20261207, as a message writes it: 2026-12-07.
+std::string date_text(std::int64_t date)
+{
+  constexpr std::int64_t kYear = 10000;
+  constexpr std::int64_t kMonth = 100;
+  std::array<char, sizeof "-2147483648-99-99"> text{};
+  std::snprintf(text.data(), text.size(), "%04d-%02d-%02d", static_cast<int>(date / kYear),
+                static_cast<int>(date / kMonth % kMonth), static_cast<int>(date % kMonth));
+  return text.data();
+}
+
+// The readings of a date written with slashes, month first or day first, where it is one.
+std::string describe_slashes(const Fault& fault)
+{
+  if (fault.from == 0 && fault.to == 0)
+    return quote(fault.text) + " is not a date";
+  std::string readings = date_text(fault.from != 0 ? fault.from : fault.to);
+  if (fault.from != 0 && fault.to != 0)
+    readings += " or " + date_text(fault.to);
+  return quote(fault.text) + " could be month or day first; write " + readings;
+}
+
+std::string leaves(const char* sum)
+{
+  return std::string(sum) + " leaves the range of " + std::string(kRange);
+}
+
+// A fault of the command line, which the usage text says more of.
+std::string usage(const std::string& words)
+{
+  return words + "; see 'shiftsheet --help'";
+}
+
 }  // namespace
 
 std::string describe(const Fault& fault)
@@ -309,7 +342,58 @@ std::string describe(const Fault& fault)
              ", below zero: a clock after - is subtracted whole, so write a break as - 0:45, or " +
              "from its start to its end as - (12:00,12:45)";
     case FaultKind::kEntryRange:
-      return "the entry's total leaves the range of " + std::string(kRange);
+      return leaves("the entry's total");
+    case FaultKind::kTotalRange:
+      return leaves("the total");
+    case FaultKind::kRoundedRange:
+      return leaves("the rounded time");
+    case FaultKind::kCarriedRange:
+      return leaves("the balance carried");
+    case FaultKind::kGroupRange:
+      return leaves("the total of its group");
+    case FaultKind::kBalanceRange:
+      return leaves("the balance");
+    case FaultKind::kNoDate:
+      return "no date in the entry's label; write one as 2026-12-07 or 07.12.2026";
+    case FaultKind::kTwoDates:
+      return "the label holds two dates, " + text + " and " + other + "; write an entry for each";
+    case FaultKind::kSlashDate:
+      return describe_slashes(fault);
+    case FaultKind::kNoSuchDate:
+      return text + " is not a date";
+    case FaultKind::kCannotRead:
+      return (a.empty() ? text : escape(a)) + ": " + b;
+    case FaultKind::kSpillWrite:
+      return "a temporary file for --each: " + b;
+    case FaultKind::kSpillRead:
+      return "a temporary file for --each cannot be read back";
+    case FaultKind::kWriteError:
+      return "write error: " + b;
+    case FaultKind::kMoreFaults:
+      return std::to_string(fault.from) + " more lines cannot be read";
+    case FaultKind::kUnknownOption:
+      return usage("unknown option " + text);
+    case FaultKind::kDashInShort:
+      return usage("unknown option '-' in " + text);
+    case FaultKind::kTakesNoValue:
+      return usage("option " + other + " takes no value");
+    case FaultKind::kNeedsValue:
+      return usage(b + " needs a value after it, as " + b + " " + a);
+    case FaultKind::kNeedsClock:
+      return usage(b + " needs a clock after it, as " + b + " " + a);
+    case FaultKind::kNotClock:
+      return usage(text + " for " + b + " is not a clock; write hours:minutes, as 40:00");
+    case FaultKind::kTargetRange:
+      return usage(text + " for " + b + " is more than " + std::string(kRange));
+    case FaultKind::kNotOneOf:
+      return usage(text + " for " + b + " is not one of:" + fault.owned);
+    case FaultKind::kNotRound:
+      return usage(text + " for " + b + " is not a whole number of minutes from 1 to 2147483647;" +
+                   " write 15, 15up or 15down");
+    case FaultKind::kEachAndBy:
+      return usage("--each and --by do not go together: --by prints a line for each group");
+    case FaultKind::kTargetEachAlone:
+      return usage("--target-each needs --each or --by, which print the lines it is for");
   }
   return {};
 }

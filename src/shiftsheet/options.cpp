@@ -9,26 +9,13 @@
 
 namespace {
 
-// The words of what is wrong with a command line, together.
-constexpr std::string_view kNotClock = " is not a clock; write hours:minutes, as 40:00";
-constexpr std::string_view kPastRange = " is more than 2147483647 minutes";
-constexpr std::string_view kNotRound =
-    " is not a whole number of minutes from 1 to 2147483647; write 15, 15up or 15down";
-constexpr std::string_view kNotOneOf = " is not one of:";
-constexpr std::array<std::string_view, 2> kNeeds = {" needs a value after it, as ",
-                                                    " needs a clock after it, as "};
-constexpr std::string_view kUnknown = "unknown option ";
-constexpr std::string_view kUnknownDash = "unknown option '-' in ";
-constexpr std::string_view kTakesNoValue = " takes no value";
-constexpr std::string_view kEachAndBy =
-    "--each and --by do not go together: --by prints a line for each group";
-constexpr std::string_view kTargetEachAlone =
-    "--target-each needs --each or --by, which print the lines it is for";
-
-// The complaint words make of value, given to the option named name.
-std::string complaint_of(std::string_view value, std::string_view name, std::string_view words)
+// Sets fault to kind, the value value given to the option named name.
+bool fail(Fault& fault, FaultKind kind, std::string_view value, std::string_view name)
 {
-  return quote(value) + " for " + std::string(name) + std::string(words);
+  fault.kind = kind;
+  fault.text = value;
+  fault.other = name;
+  return false;
 }
 
 // What an option takes: nothing, or a value of a kind.
@@ -91,7 +78,7 @@ bool read_word(const std::array<Word<T>, N>& table, std::string_view value, T& f
 
 // Reads a clock, the value of the option named name, into clock; has is set.
 bool read_clock(std::string_view name, std::string_view value, bool& has, ClockTime& clock,
-                std::string& complaint)
+                Fault& fault)
 {
   has = true;
   if (parse_clock(value, clock))
@@ -100,8 +87,7 @@ bool read_clock(std::string_view name, std::string_view value, bool& has, ClockT
   Digits hours = read_digits(value, 0);
   bool shaped = hours.end < value.size() && value[hours.end] == ':' &&
                 read_digits(value, hours.end + 1).end == value.size();
-  complaint = complaint_of(value, name, shaped ? kPastRange : kNotClock);
-  return false;
+  return fail(fault, shaped ? FaultKind::kTargetRange : FaultKind::kNotClock, value, name);
 }
 
 // Reads the value of --round: a whole number of minutes from 1, then up, down or nothing.
@@ -115,15 +101,15 @@ bool read_round(std::string_view value, Options& options)
 
 // Reads value, given to option under the name name, into options.
 bool read_value(const Option& option, std::string_view name, std::string_view value,
-                Options& options, std::string& complaint)
+                Options& options, Fault& fault)
 {
-  std::string list;
+  std::string& list = fault.owned;
   switch (option.kind) {
     case Kind::kFlag:
       options.*option.flag = true;
       return true;
     case Kind::kClock:
-      return read_clock(name, value, options.*option.flag, options.*option.clock, complaint);
+      return read_clock(name, value, options.*option.flag, options.*option.clock, fault);
     case Kind::kKey:
       if (read_word(kKeys, value, options.by, list))
         return true;
@@ -135,66 +121,59 @@ bool read_value(const Option& option, std::string_view name, std::string_view va
     case Kind::kRounding:
       if (read_round(value, options))
         return true;
-      complaint = complaint_of(value, name, kNotRound);
-      return false;
+      return fail(fault, FaultKind::kNotRound, value, name);
   }
-  complaint = complaint_of(value, name, std::string(kNotOneOf) + list);
-  return false;
+  return fail(fault, FaultKind::kNotOneOf, value, name);
 }
 
 // Reads option, named name, and its value: the rest of its word where given, or else the
 // word after it, which next moves past.
 bool read_option(const Option& option, std::string_view name, bool given, std::string_view rest,
-                 int argc, const char* const* argv, int& next, Options& options,
-                 std::string& complaint)
+                 int argc, const char* const* argv, int& next, Options& options, Fault& fault)
 {
   if (option.kind == Kind::kFlag || given)
-    return read_value(option, name, rest, options, complaint);
+    return read_value(option, name, rest, options, fault);
   if (next < argc)
-    return read_value(option, name, argv[next++], options, complaint);
-  complaint = std::string(name) + std::string(kNeeds[option.kind == Kind::kClock ? 1 : 0]) +
-              std::string(name) + " " + std::string(option.example);
-  return false;
+    return read_value(option, name, argv[next++], options, fault);
+  FaultKind needs = option.kind == Kind::kClock ? FaultKind::kNeedsClock : FaultKind::kNeedsValue;
+  return fail(fault, needs, option.example, name);
 }
 
 // Reads one long option, with its value where it takes one: --by=day or --by day.
 bool read_long(std::string_view word, int argc, const char* const* argv, int& next,
-               Options& options, std::string& complaint)
+               Options& options, Fault& fault)
 {
   std::string_view name = word.substr(0, word.find('='));
   bool given = name.size() < word.size();
   for (const Option& option : kOptions) {
     if (option.name != name)
       continue;
-    if (option.kind == Kind::kFlag && given) {
-      complaint = "option " + quote(name) + std::string(kTakesNoValue);
-      return false;
-    }
+    if (option.kind == Kind::kFlag && given)
+      return fail(fault, FaultKind::kTakesNoValue, {}, name);
     std::string_view rest = given ? word.substr(name.size() + 1) : std::string_view();
-    return read_option(option, name, given, rest, argc, argv, next, options, complaint);
+    return read_option(option, name, given, rest, argc, argv, next, options, fault);
   }
-  complaint = std::string(kUnknown) + quote(name);
-  return false;
+  return fail(fault, FaultKind::kUnknownOption, name, {});
 }
 
 // Reads a word of short options, such as -ed or -t40:00.
 bool read_short(std::string_view word, int argc, const char* const* argv, int& next,
-                Options& options, std::string& complaint)
+                Options& options, Fault& fault)
 {
   for (std::size_t i = 1; i < word.size(); ++i) {
     const Option* found = nullptr;
     for (const Option& option : kOptions)
       found = option.letter == word[i] ? &option : found;
-    std::string name = std::string("-") + word[i];
+    // The option as a message names it, its letter after a dash, kept where the fault is.
+    std::string_view name = fault.owned.assign("-").append(1, word[i]);
     // "-e-d" holds a '-', which names no option of its own.
-    if (found == nullptr) {
-      complaint = word[i] == '-' ? std::string(kUnknownDash) + quote(word)
-                                 : std::string(kUnknown) + quote(name);
-      return false;
-    }
+    if (found == nullptr && word[i] == '-')
+      return fail(fault, FaultKind::kDashInShort, word, {});
+    if (found == nullptr)
+      return fail(fault, FaultKind::kUnknownOption, name, {});
     if (found->kind != Kind::kFlag)
       return read_option(*found, name, i + 1 < word.size(), word.substr(i + 1), argc, argv, next,
-                         options, complaint);
+                         options, fault);
     options.*found->flag = true;
     if (options.help || options.version)
       return true;  // they end the reading
@@ -204,7 +183,7 @@ bool read_short(std::string_view word, int argc, const char* const* argv, int& n
 
 }  // namespace
 
-bool parse_options(int argc, const char* const* argv, Options& options, std::string& complaint)
+bool parse_options(int argc, const char* const* argv, Options& options, Fault& fault)
 {
   bool options_end = false;
   int next = 1;
@@ -218,8 +197,8 @@ bool parse_options(int argc, const char* const* argv, Options& options, std::str
       options_end = true;
       continue;
     }
-    bool read = word.substr(0, 2) == "--" ? read_long(word, argc, argv, next, options, complaint)
-                                          : read_short(word, argc, argv, next, options, complaint);
+    bool read = word.substr(0, 2) == "--" ? read_long(word, argc, argv, next, options, fault)
+                                          : read_short(word, argc, argv, next, options, fault);
     if (!read)
       return false;
   }
@@ -227,8 +206,8 @@ bool parse_options(int argc, const char* const* argv, Options& options, std::str
   if (options.help || options.version)
     return true;
   if (options.each && options.by != Key::kNone)
-    complaint = kEachAndBy;
-  else if (options.has_target_each && !options.each && options.by == Key::kNone)
-    complaint = kTargetEachAlone;
-  return complaint.empty();
+    return fail(fault, FaultKind::kEachAndBy, {}, {});
+  if (options.has_target_each && !options.each && options.by == Key::kNone)
+    return fail(fault, FaultKind::kTargetEachAlone, {}, {});
+  return true;
 }

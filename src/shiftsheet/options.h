@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/time_values.h"
+#include "shiftsheet/fault.h"
 
 // What the entries are grouped by, with --by: nothing, or the named key.
 enum class Key { kNone, kLabel, kTag, kDay, kWeek, kMonth, kFile };
@@ -34,9 +35,9 @@ struct Options {
   std::vector<std::string> files;  // in order; "-" is standard input
 };
 
-// Reads argv[1] .. argv[argc - 1] into options; false, with what is wrong in complaint, on an
+// Reads argv[1] .. argv[argc - 1] into options; false, with what is wrong in fault, on an
 // unknown option, a value it does not take, or options that make no sense together. --help
 // and --version end the reading.
-bool parse_options(int argc, const char* const* argv, Options& options, std::string& complaint);
+bool parse_options(int argc, const char* const* argv, Options& options, Fault& fault);
 
 #endif  // SHIFTSUM_SHIFTSHEET_OPTIONS_H_

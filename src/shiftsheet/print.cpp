@@ -189,7 +189,7 @@ void spill(Printer& printer, Faults& faults)
     return;
   const std::string& held = printer.held;
   if (std::fwrite(held.data(), 1, held.size(), printer.spill) != held.size())
-    name_run_fault(faults, "", std::string("a temporary file for --each: ") + std::strerror(errno));
+    name_run_fault(faults, FaultKind::kSpillWrite, {}, std::strerror(errno));
   printer.held.clear();
 }
 
@@ -207,7 +207,7 @@ bool write_lines(Printer& printer, Faults& faults)
     std::fclose(printer.spill);
     printer.spill = nullptr;
     if (!read) {
-      name_run_fault(faults, "", "a temporary file for --each cannot be read back");
+      name_run_fault(faults, FaultKind::kSpillRead, {}, {});
       return false;
     }
   }

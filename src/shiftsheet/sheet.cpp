@@ -142,7 +142,8 @@ bool next_entry(Sheet& sheet, Entry& entry, Faults& faults)
     return true;
   if (sheet.input.failed) {
     sheet.input.failed = false;  // named once
-    name_run_fault(faults, sheet.entry.file, std::strerror(sheet.input.error));
+    name_run_fault(faults, FaultKind::kCannotRead, sheet.entry.file,
+                   std::strerror(sheet.input.error));
   }
   return false;
 }

@@ -5,8 +5,6 @@
 
 namespace {
 
-constexpr std::string_view kLeaves = " leaves the range of 2147483647 minutes";
-
 // minutes rounded to a multiple of step, which is 1 or more, the way rounding says.
 std::int64_t round_minutes(std::int64_t minutes, std::int64_t step, Rounding rounding)
 {
@@ -18,31 +16,33 @@ std::int64_t round_minutes(std::int64_t minutes, std::int64_t step, Rounding rou
 }
 
 // Adds a line of exact minutes, rounded where --round asks, to the total and the balance
-// carried, and makes its row; what leaves 32 bits where a sum would, or null.
-const char* add_line(Sums& sums, const Options& options, std::int64_t exact, Row& row)
+// carried, and makes its row; the fault of a sum that would leave 32 bits, or none.
+FaultKind add_line(Sums& sums, const Options& options, std::int64_t exact, Row& row)
 {
   std::int64_t minutes =
       options.round > 0 ? round_minutes(exact, options.round, options.rounding) : exact;
   std::int64_t balance = minutes - to_minutes(options.target_each);
   bool each = options.has_target_each;
-  if (!fits_32_bits(minutes) || !fits_32_bits(sums.total + minutes))
-    return fits_32_bits(minutes) ? "the total" : "the rounded time";
+  if (!fits_32_bits(minutes))
+    return FaultKind::kRoundedRange;
+  if (!fits_32_bits(sums.total + minutes))
+    return FaultKind::kTotalRange;
   if (each && !fits_32_bits(sums.carried + balance))
-    return "the balance carried";
+    return FaultKind::kCarriedRange;
   row.figures = {Figure{true, minutes, sums.total}, Figure{options.round > 0, exact, 0},
                  Figure{each, balance, sums.carried}, Figure{each, sums.carried + balance, 0}};
   sums.total += minutes;
   sums.carried += balance;
-  return nullptr;
+  return FaultKind::kNone;
 }
 
-// Adds minutes to the group of entry; what leaves 32 bits where its sum would, or null. An
-// entry with no date under --by day, week or month is a fault, named.
-const char* add_to_group(Sums& sums, const Options& options, const Entry& entry,
-                         std::int64_t minutes, Faults& faults)
+// Adds minutes to the group of entry; the fault of a sum that would leave 32 bits, or none.
+// An entry with no date under --by day, week or month is a fault, named.
+FaultKind add_to_group(Sums& sums, const Options& options, const Entry& entry, std::int64_t minutes,
+                       Faults& faults)
 {
   std::string_view name = entry.file;
-  std::string problem;
+  Fault fault;
   bool dated = options.by == Key::kDay || options.by == Key::kWeek || options.by == Key::kMonth;
   if (options.by == Key::kLabel)
     name = entry.label.empty() ? "(no label)" : std::string_view(entry.label);
@@ -50,9 +50,9 @@ const char* add_to_group(Sums& sums, const Options& options, const Entry& entry,
     name = entry.tag.empty() ? "(no tag)" : std::string_view(entry.tag);
   // Entries of one day mostly come together: their label's date is read once.
   if (dated && (entry.label.empty() || entry.label != sums.dated)) {
-    if (!date_key(options.by, entry.label, sums.key, problem)) {
-      name_fault(faults, entry.file, entry.line, entry.column, problem);
-      return nullptr;
+    if (!date_key(options.by, entry.label, sums.key, fault)) {
+      name_entry_fault(faults, entry.file, entry.line, entry.column, fault);
+      return FaultKind::kNone;
     }
     sums.dated = entry.label;
   }
@@ -66,18 +66,18 @@ const char* add_to_group(Sums& sums, const Options& options, const Entry& entry,
   }
   Group& group = sums.groups[sums.recent];
   if (!fits_32_bits(group.minutes + minutes))
-    return "the total of its group";
+    return FaultKind::kGroupRange;
   group.minutes += minutes;
-  return nullptr;
+  return FaultKind::kNone;
 }
 
-// Adds entry's minutes to the sums, and makes its line where one is printed; what leaves 32
-// bits where a sum would, or null.
-const char* add_minutes(Sums& sums, const Options& options, const Entry& entry, Row& row)
+// Adds entry's minutes to the sums, and makes its line where one is printed; the fault of a
+// sum that would leave 32 bits, or none.
+FaultKind add_minutes(Sums& sums, const Options& options, const Entry& entry, Row& row)
 {
   if (!options.each && options.round == 0 && !options.has_target_each) {
     sums.total += entry.minutes;  // a total alone, which is the exact one: no line to make
-    return nullptr;
+    return FaultKind::kNone;
   }
   row.kind = RowKind::kEntry;
   row.name = entry.label;
@@ -94,31 +94,33 @@ bool add_entry(Sums& sums, const Options& options, const Entry& entry, Row& row,
 {
   if (!sums.ok)
     return false;
-  const char* leaves = "the total";
+  Fault fault;
+  fault.kind = FaultKind::kTotalRange;
   if (fits_32_bits(sums.exact + entry.minutes))
-    leaves = options.by != Key::kNone ? add_to_group(sums, options, entry, entry.minutes, faults)
-                                      : add_minutes(sums, options, entry, row);
-  if (leaves == nullptr) {
+    fault.kind = options.by != Key::kNone
+                     ? add_to_group(sums, options, entry, entry.minutes, faults)
+                     : add_minutes(sums, options, entry, row);
+  if (fault.kind == FaultKind::kNone) {
     sums.exact += entry.minutes;
     return options.each && faults.in_lines + faults.others == 0;
   }
   sums.ok = false;
-  name_fault(faults, entry.file, entry.line, entry.column, std::string(leaves).append(kLeaves));
+  name_entry_fault(faults, entry.file, entry.line, entry.column, fault);
   return false;
 }
 
 bool close_sums(Sums& sums, const Options& options, std::vector<Row>& rows, Faults& faults)
 {
-  const char* leaves = nullptr;
-  for (std::size_t i = 0; i < sums.groups.size() && leaves == nullptr; ++i) {
+  FaultKind leaves = FaultKind::kNone;
+  for (std::size_t i = 0; i < sums.groups.size() && leaves == FaultKind::kNone; ++i) {
     rows.push_back({RowKind::kGroup, sums.groups[i].name});
     leaves = add_line(sums, options, sums.groups[i].minutes, rows.back());
   }
   std::int64_t target = to_minutes(options.target);
-  if (leaves == nullptr && options.has_target && !fits_32_bits(sums.total - target))
-    leaves = "the balance";
-  if (leaves != nullptr) {
-    name_run_fault(faults, "", std::string(leaves).append(kLeaves));
+  if (leaves == FaultKind::kNone && options.has_target && !fits_32_bits(sums.total - target))
+    leaves = FaultKind::kBalanceRange;
+  if (leaves != FaultKind::kNone) {
+    name_run_fault(faults, leaves, {}, {});
     return false;
   }
   rows.push_back({RowKind::kTotal, "", {Figure{true, sums.total, 0}}});
