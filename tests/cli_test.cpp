@@ -4,8 +4,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iomanip>
 #include <iterator>
-#include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The system whose commands are not run here.
 #ifdef _WIN32
 const std::string kElsewhere = "posix";
 #else
@@ -25,7 +27,6 @@ const std::string kElsewhere = "windows";
 
 struct Command {
   int line = 0;
-  bool here = true;  // it runs on this system
   std::vector<std::string> words;
 };
 
@@ -35,15 +36,13 @@ struct File {
   std::string encoding;  // "", "utf-16le" or "utf-16be"
 };
 
-// Commands that give one output, with the files they read; or, where bad is set, a line that
-// reads as no part of a case.
+// Commands that give one output, with the files they read.
 struct Case {
   std::vector<Command> commands;
   std::vector<File> files;
   std::string out;
   std::string err;
   int status = 0;
-  int bad = 0;
 };
 
 std::string program_path(const std::string& name)
@@ -76,25 +75,11 @@ std::string unescape(const std::string& text, bool& newline)
 // A command line's words: split at blanks, but for blanks in '...', which may be empty.
 std::vector<std::string> words_of(const std::string& text)
 {
+  std::istringstream in(text);
   std::vector<std::string> words;
-  std::string word;
-  bool in_word = false;
-  bool quoted = false;
   bool newline = true;
-  for (char c : text + " ") {
-    if (c == ' ' && !quoted) {
-      if (in_word)
-        words.push_back(unescape(word, newline));
-      word.clear();
-      in_word = false;
-    } else if (c == '\'') {
-      quoted = !quoted;
-      in_word = true;
-    } else {
-      word += c;
-      in_word = true;
-    }
-  }
+  for (std::string word; in >> std::quoted(word, '\'', '\0');)
+    words.push_back(unescape(word, newline));
   return words;
 }
 
@@ -145,57 +130,6 @@ bool add_text(Case& c, const std::string& line)
   return true;
 }
 
-// The cases of the file at path. A comment begins a heading: the files given under it before
-// its first case are in each of its cases.
-std::vector<Case> read_cases(const char* path)
-{
-  std::vector<Case> cases;
-  std::ifstream file(path, std::ios::binary);
-  std::string line;
-  Case shared;
-  bool in_case = false;  // a case has begun under this heading
-  bool in_commands = false;
-  for (int number = 1; std::getline(file, line); ++number) {
-    if (!line.empty() && line.back() == '\r')  // a checkout with CR LF: a CR in a case is \r
-      line.pop_back();
-    if (line.empty() || line[0] == '#') {
-      in_case = in_case && line.empty();
-      shared = line.empty() ? shared : Case();
-      in_commands = false;
-      continue;
-    }
-    std::size_t prompt = line.find("$ ");
-    std::string system = line.substr(0, std::min(prompt, line.size()));
-    bool command =
-        prompt != std::string::npos && (system.empty() || system == "posix" || system == "windows");
-    if (command && !in_commands) {
-      cases.push_back(shared);
-      cases.back().files.push_back({"-", "", ""});
-      in_case = true;
-    }
-    in_commands = command;
-    Case& c = in_case ? cases.back() : shared;
-    bool read = true;
-    if (command) {
-      c.commands.push_back({number, system != kElsewhere, words_of(line.substr(prompt + 2))});
-    } else if (line[0] == '=') {
-      std::vector<std::string> words = words_of(line.substr(1));
-      c.files.push_back({words.at(0), "", words.size() > 1 ? words[1] : ""});
-    } else if (line[0] == '?' && in_case) {
-      c.status = std::stoi(line.substr(1));
-    } else {
-      read = (in_case || line[0] == '<') && std::strchr("<>!", line[0]) != nullptr &&
-             add_text(c, line);
-    }
-    if (!read) {
-      cases.push_back({});
-      cases.back().bad = number;
-      break;
-    }
-  }
-  return cases;
-}
-
 // The first line where got differs from what the case expects, and both forms of it.
 std::string first_difference(const std::string& got, const std::string& expected)
 {
@@ -209,25 +143,12 @@ std::string first_difference(const std::string& got, const std::string& expected
          line(got) + ", where the case has " + line(expected);
 }
 
-int line_of(const Case& c)
+// Runs each command of c in a fresh folder holding its files.
+void run_case(const Case& c)
 {
-  return c.bad != 0 ? c.bad : c.commands[0].line;
-}
-
-// What a failing case is shown as: where it begins.
-void PrintTo(const Case& c, std::ostream* out)
-{
-  *out << CASES_PATH << ":" << line_of(c);
-}
-
-class Cases : public testing::TestWithParam<Case> {};
-
-// Runs each command of the case in a fresh folder holding its files.
-TEST_P(Cases, GiveTheirWholeOutput)
-{
-  const Case& c = GetParam();
-  ASSERT_EQ(c.bad, 0) << CASES_PATH << ":" << c.bad << ": no part of a case";
-  fs::path folder = fs::current_path() / ("case_" + std::to_string(line_of(c)));
+  if (c.commands.empty())
+    return;
+  fs::path folder = fs::current_path() / ("case_" + std::to_string(c.commands[0].line));
   fs::remove_all(folder);
   fs::create_directories(folder);
   RunSettings settings;
@@ -244,8 +165,6 @@ TEST_P(Cases, GiveTheirWholeOutput)
       std::ofstream(folder / file.name, std::ios::binary) << bytes;
   }
   for (const Command& command : c.commands) {
-    if (!command.here)
-      continue;
     std::vector<std::string> args(command.words.begin() + 1, command.words.end());
     settings.input = input;
     if (!args.empty() && args.back().size() > 1 && args.back()[0] == '<') {
@@ -264,41 +183,78 @@ TEST_P(Cases, GiveTheirWholeOutput)
   fs::remove_all(folder);
 }
 
-INSTANTIATE_TEST_SUITE_P(File, Cases, testing::ValuesIn(read_cases(CASES_PATH)),
-                         [](const testing::TestParamInfo<Case>& info) {
-                           return "line" + std::to_string(line_of(info.param));
-                         });
+// Reads the case file and runs each case once it is read whole. A comment begins a heading:
+// the files given under it before its first case are in each of its cases.
+TEST(Cli, Cases)
+{
+  std::ifstream file(CASES_PATH, std::ios::binary);
+  ASSERT_TRUE(file.is_open()) << CASES_PATH;
+  std::string line;
+  Case shared;
+  Case c;
+  bool in_case = false;  // c has begun under this heading
+  bool in_commands = false;
+  for (int number = 1; std::getline(file, line); ++number) {
+    if (!line.empty() && line.back() == '\r')  // a checkout with CR LF: a CR in a case is \r
+      line.pop_back();
+    std::size_t prompt = line.find("$ ");
+    std::string system = line.substr(0, std::min(prompt, line.size()));
+    bool command =
+        prompt != std::string::npos && (system.empty() || system == "posix" || system == "windows");
+    if ((command && !in_commands) || line.empty() || line[0] == '#') {
+      if (in_case && !line.empty())
+        run_case(c);
+      in_case = in_case && !command && line.empty();
+      in_commands = false;
+      shared = line.empty() || line[0] != '#' ? shared : Case();
+      if (!command)
+        continue;
+      c = shared;
+      c.files.push_back({"-", "", ""});
+      in_case = true;
+    }
+    in_commands = command;
+    Case& into = in_case ? c : shared;
+    bool read = true;
+    if (command && system != kElsewhere) {
+      into.commands.push_back({number, words_of(line.substr(prompt + 2))});
+    } else if (line[0] == '=') {
+      std::vector<std::string> words = words_of(line.substr(1));
+      into.files.push_back({words.at(0), "", words.size() > 1 ? words[1] : ""});
+    } else if (line[0] == '?' && in_case) {
+      into.status = std::stoi(line.substr(1));
+    } else if (!command) {
+      read = (in_case || line[0] == '<') && std::strchr("<>!", line[0]) != nullptr &&
+             add_text(into, line);
+    }
+    ASSERT_TRUE(read) << CASES_PATH << ":" << number << ": no part of a case";
+  }
+  if (in_case)
+    run_case(c);
+}
 
 // Output that cannot be written fails the run, with the cause in one line on standard error:
 // a total, the usage, the entry lines (past what is kept in memory) or the version.
 TEST(Cli, UnwritableOutputFailsTheRun)
 {
   RunSettings settings;
-  settings.folder = fs::current_path() / "unwritable";
-  fs::create_directories(settings.folder);
-  std::ofstream many(settings.folder / "many.txt", std::ios::binary);
   for (int i = 0; i < 20000; ++i)
-    many << "Day" << i << " 8:00\n";
-  many.close();
+    settings.input += "Day" + std::to_string(i) + " 8:00\n";
   const std::vector<std::string> commands[] = {{"shiftsum", "1:00"},
                                                {"shiftsum", "1:00+"},
-                                               {"shiftsheet", "-e", "many.txt"},
+                                               {"shiftsheet", "-e"},
                                                {"shiftsheet", "--version"}};
   for (const Unwritable& c : unwritable_outputs()) {
     settings.output = c.output;
     for (const auto& words : commands) {
-      std::vector<std::string> args(words.begin() + 1, words.end());
-      Outcome r = run_program(program_path(words[0]), args, settings);
+      Outcome r = run_program(program_path(words[0]), {words.begin() + 1, words.end()}, settings);
       std::string said = words[0] + ": write error: " + c.cause;
       EXPECT_EQ(r.err.rfind(said, 0), 0U) << r.err;
       EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
-      if (*c.cause != '\0') {
-        EXPECT_EQ(r.err, native_lines(said + "\n"));
-      }
+      EXPECT_TRUE(*c.cause == '\0' || r.err == native_lines(said + "\n")) << r.err;
       EXPECT_EQ(r.status, 1) << words.back();
     }
   }
-  fs::remove_all(settings.folder);
 }
 
 // As long an expression as the platform's command line holds, over arguments of at most
