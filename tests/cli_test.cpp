@@ -4,8 +4,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iomanip>
 #include <iterator>
-#include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,9 +18,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The system whose commands are not run here.
+#ifdef _WIN32
+const std::string kElsewhere = "posix";
+#else
+const std::string kElsewhere = "windows";
+#endif
+
 struct Command {
   int line = 0;
-  bool here = true;  // it runs on this system
   std::vector<std::string> words;
 };
 
@@ -38,12 +45,6 @@ struct Case {
   int status = 0;
 };
 
-// The cases under one heading, which begins at line; none where that line reads as no case.
-struct Section {
-  int line = 0;
-  std::vector<Case> cases;
-};
-
 std::string program_path(const std::string& name)
 {
   return name == "shiftsum" ? SHIFTSUM_PATH : SHIFTSHEET_PATH;
@@ -56,16 +57,13 @@ std::string unescape(const std::string& text, bool& newline)
   const std::string bytes_of = {'\\', '\t', '\r', '\n', '\x1B', '\0'};
   std::string bytes;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    std::size_t escape =
-        i + 1 < text.size() && text[i] == '\\' ? escapes.find(text[i + 1]) : std::string::npos;
+    std::size_t escape = text[i] == '\\' ? escapes.find(text[i + 1]) : std::string::npos;
     if (text.compare(i, 2, "\\x") == 0 && i + 3 < text.size()) {
       bytes += static_cast<char>(std::stoi(text.substr(i + 2, 2), nullptr, 16));
       i += 3;
-    } else if (text.compare(i, 2, "\\c") == 0) {
-      newline = false;
-      ++i;
-    } else if (escape != std::string::npos) {
-      bytes += bytes_of[escape];
+    } else if (text.compare(i, 2, "\\c") == 0 || escape != std::string::npos) {
+      newline = newline && text[i + 1] != 'c';
+      bytes += text[i + 1] == 'c' ? "" : bytes_of.substr(escape, 1);
       ++i;
     } else {
       bytes += text[i];
@@ -77,25 +75,11 @@ std::string unescape(const std::string& text, bool& newline)
 // A command line's words: split at blanks, but for blanks in '...', which may be empty.
 std::vector<std::string> words_of(const std::string& text)
 {
+  std::istringstream in(text);
   std::vector<std::string> words;
-  std::string word;
-  bool in_word = false;
-  bool quoted = false;
-  for (char c : text + " ") {
-    bool newline = true;
-    if (c == ' ' && !quoted && in_word)
-      words.push_back(unescape(word, newline));
-    if (c == ' ' && !quoted) {
-      word.clear();
-      in_word = false;
-      continue;
-    }
-    in_word = true;
-    if (c == '\'')
-      quoted = !quoted;
-    else
-      word += c;
-  }
+  bool newline = true;
+  for (std::string word; in >> std::quoted(word, '\'', '\0');)
+    words.push_back(unescape(word, newline));
   return words;
 }
 
@@ -104,10 +88,9 @@ std::string utf16(const std::string& text, bool big_endian)
 {
   std::string bytes;
   auto put = [&bytes, big_endian](unsigned unit) {
-    char high = static_cast<char>(unit >> 8);
-    char low = static_cast<char>(unit & 0xFF);
-    bytes += big_endian ? high : low;
-    bytes += big_endian ? low : high;
+    auto high = static_cast<char>(unit >> 8);
+    auto low = static_cast<char>(unit & 0xFF);
+    bytes += big_endian ? std::string{high, low} : std::string{low, high};
   };
   for (std::size_t i = 0; i < text.size();) {
     auto c = static_cast<unsigned char>(text[i++]);
@@ -130,13 +113,9 @@ bool add_text(Case& c, const std::string& line)
 {
   std::size_t times = 1;
   std::size_t at = 1;
-  if (line.size() > 1 && line[1] == '*') {
-    times = std::stoul(line.substr(2), &at);
-    at += 2;
-  }
-  if (at < line.size() && line[at] != ' ')
-    return false;
-  if (c.files.empty())
+  if (line.size() > 1 && line[1] == '*')
+    at += std::to_string(times = std::stoul(line.substr(2))).size() + 1;
+  if ((at < line.size() && line[at] != ' ') || c.files.empty())
     return false;
   std::string& into = line[0] == '<' ? c.files.back().bytes : line[0] == '>' ? c.out : c.err;
   for (std::size_t n = 1; n <= times; ++n) {
@@ -149,68 +128,6 @@ bool add_text(Case& c, const std::string& line)
     into += unescape(text, newline) + (newline ? "\n" : "");
   }
   return true;
-}
-
-// The cases of the file at path, by heading: a comment after a blank line or a case begins
-// one, and the files given under it before its first case are in each case.
-std::vector<Section> read_cases(const char* path)
-{
-  std::vector<Section> sections;
-  std::ifstream file(path, std::ios::binary);
-  std::string line;
-  int heading = 0;
-  Case shared;
-  bool blank = true;
-  bool in_commands = false;
-  for (int number = 1; std::getline(file, line); ++number) {
-    if (!line.empty() && line.back() == '\r')  // a checkout with CR LF: a CR in a case is \r
-      line.pop_back();
-    bool under_case = !sections.empty() && sections.back().line == heading;
-    if (line.empty() || line[0] == '#') {
-      if (!line.empty() && (blank || under_case)) {
-        heading = number;
-        shared = {};
-      }
-      blank = line.empty();
-      in_commands = false;
-      continue;
-    }
-    blank = false;
-    std::size_t prompt = line.find("$ ");
-    std::string system = line.substr(0, std::min(prompt, line.size()));
-    bool command =
-        prompt != std::string::npos && (system.empty() || system == "posix" || system == "windows");
-    if (command && !in_commands) {
-      if (!under_case)
-        sections.push_back({heading, {}});
-      sections.back().cases.push_back(shared);
-      sections.back().cases.back().files.push_back({"-", "", ""});
-      under_case = true;
-    }
-    in_commands = command;
-    Case& c = under_case ? sections.back().cases.back() : shared;
-#ifdef _WIN32
-    bool here = system != "posix";
-#else
-    bool here = system != "windows";
-#endif
-    bool read = under_case || line[0] == '=' || line[0] == '<';
-    if (command) {
-      c.commands.push_back({number, here, words_of(line.substr(prompt + 2))});
-    } else if (line[0] == '=') {
-      std::vector<std::string> words = words_of(line.substr(1));
-      c.files.push_back({words.at(0), "", words.size() > 1 ? words[1] : ""});
-    } else if (line[0] == '?') {
-      c.status = std::stoi(line.substr(1));
-    } else {
-      read = read && std::strchr("<>!", line[0]) != nullptr && add_text(c, line);
-    }
-    if (!read) {
-      sections.push_back({number, {}});
-      break;
-    }
-  }
-  return sections;
 }
 
 // The first line where got differs from what the case expects, and both forms of it.
@@ -229,6 +146,8 @@ std::string first_difference(const std::string& got, const std::string& expected
 // Runs each command of c in a fresh folder holding its files.
 void run_case(const Case& c)
 {
+  if (c.commands.empty())
+    return;
   fs::path folder = fs::current_path() / ("case_" + std::to_string(c.commands[0].line));
   fs::remove_all(folder);
   fs::create_directories(folder);
@@ -246,8 +165,6 @@ void run_case(const Case& c)
       std::ofstream(folder / file.name, std::ios::binary) << bytes;
   }
   for (const Command& command : c.commands) {
-    if (!command.here)
-      continue;
     std::vector<std::string> args(command.words.begin() + 1, command.words.end());
     settings.input = input;
     if (!args.empty() && args.back().size() > 1 && args.back()[0] == '<') {
@@ -266,34 +183,54 @@ void run_case(const Case& c)
   fs::remove_all(folder);
 }
 
-// What a failing section is shown as: where it begins.
-void PrintTo(const Section& section, std::ostream* out)
+// Reads the case file and runs each case once it is read whole. A comment begins a heading:
+// the files given under it before its first case are in each of its cases.
+TEST(Cli, Cases)
 {
-  *out << CASES_PATH << ":" << section.line;
-}
-
-class Cases : public testing::TestWithParam<Section> {};
-
-TEST_P(Cases, GiveTheirWholeOutput)
-{
-  const Section& section = GetParam();
-  EXPECT_FALSE(section.cases.empty()) << CASES_PATH << ":" << section.line << ": no case";
-  for (const Case& c : section.cases)
+  std::ifstream file(CASES_PATH, std::ios::binary);
+  ASSERT_TRUE(file.is_open()) << CASES_PATH;
+  std::string line;
+  Case shared;
+  Case c;
+  bool in_case = false;  // c has begun under this heading
+  bool in_commands = false;
+  for (int number = 1; std::getline(file, line); ++number) {
+    if (!line.empty() && line.back() == '\r')  // a checkout with CR LF: a CR in a case is \r
+      line.pop_back();
+    std::size_t prompt = line.find("$ ");
+    std::string system = line.substr(0, std::min(prompt, line.size()));
+    bool command =
+        prompt != std::string::npos && (system.empty() || system == "posix" || system == "windows");
+    if ((command && !in_commands) || line.empty() || line[0] == '#') {
+      if (in_case && !line.empty())
+        run_case(c);
+      in_case = in_case && !command && line.empty();
+      in_commands = false;
+      shared = line.empty() || line[0] != '#' ? shared : Case();
+      if (!command)
+        continue;
+      c = shared;
+      c.files.push_back({"-", "", ""});
+      in_case = true;
+    }
+    in_commands = command;
+    Case& into = in_case ? c : shared;
+    bool read = true;
+    if (command && system != kElsewhere) {
+      into.commands.push_back({number, words_of(line.substr(prompt + 2))});
+    } else if (line[0] == '=') {
+      std::vector<std::string> words = words_of(line.substr(1));
+      into.files.push_back({words.at(0), "", words.size() > 1 ? words[1] : ""});
+    } else if (line[0] == '?' && in_case) {
+      into.status = std::stoi(line.substr(1));
+    } else if (!command) {
+      read = (in_case || line[0] == '<') && std::strchr("<>!", line[0]) != nullptr &&
+             add_text(into, line);
+    }
+    ASSERT_TRUE(read) << CASES_PATH << ":" << number << ": no part of a case";
+  }
+  if (in_case)
     run_case(c);
-}
-
-INSTANTIATE_TEST_SUITE_P(File, Cases, testing::ValuesIn(read_cases(CASES_PATH)),
-                         [](const testing::TestParamInfo<Section>& info) {
-                           return "line" + std::to_string(info.param.line);
-                         });
-
-// A fresh folder for a test that is no case of the file.
-fs::path fresh_folder(const std::string& name)
-{
-  fs::path folder = fs::current_path() / name;
-  fs::remove_all(folder);
-  fs::create_directories(folder);
-  return folder;
 }
 
 // Output that cannot be written fails the run, with the cause in one line on standard error:
@@ -301,25 +238,23 @@ fs::path fresh_folder(const std::string& name)
 TEST(Cli, UnwritableOutputFailsTheRun)
 {
   RunSettings settings;
-  settings.folder = fresh_folder("unwritable");
-  std::ofstream many(settings.folder / "many.txt", std::ios::binary);
   for (int i = 0; i < 20000; ++i)
-    many << "Day" << i << " 8:00\n";
-  many.close();
+    settings.input += "Day" + std::to_string(i) + " 8:00\n";
   const std::vector<std::string> commands[] = {{"shiftsum", "1:00"},
                                                {"shiftsum", "1:00+"},
-                                               {"shiftsheet", "-e", "many.txt"},
+                                               {"shiftsheet", "-e"},
                                                {"shiftsheet", "--version"}};
   for (const Unwritable& c : unwritable_outputs()) {
     settings.output = c.output;
     for (const auto& words : commands) {
-      std::vector<std::string> args(words.begin() + 1, words.end());
-      Outcome r = run_program(program_path(words[0]), args, settings);
-      expect_write_error(r.err, words[0] + ": write error: ", c.cause, words.back());
+      Outcome r = run_program(program_path(words[0]), {words.begin() + 1, words.end()}, settings);
+      std::string said = words[0] + ": write error: " + c.cause;
+      EXPECT_EQ(r.err.rfind(said, 0), 0U) << r.err;
+      EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+      EXPECT_TRUE(*c.cause == '\0' || r.err == native_lines(said + "\n")) << r.err;
       EXPECT_EQ(r.status, 1) << words.back();
     }
   }
-  fs::remove_all(settings.folder);
 }
 
 // As long an expression as the platform's command line holds, over arguments of at most
@@ -327,21 +262,17 @@ TEST(Cli, UnwritableOutputFailsTheRun)
 TEST(Cli, LongExpressionOverManyArguments)
 {
   const std::size_t terms = longest_arguments() / 4;
-  const struct {
-    const char* operators;  // used in turn between the terms
-    std::size_t minutes;
-  } cases[] = {{"+", terms}, {"+-", terms % 2}};
-  for (const auto& c : cases) {
+  for (const char* operators : {"+", "+-"}) {
     std::vector<std::string> args(1, "0:1");
     for (std::size_t i = 1; i < terms; ++i) {
       if (args.back().size() >= 120000)
         args.emplace_back();
-      args.back() += c.operators[i % std::strlen(c.operators)];
-      args.back() += "0:1";
+      args.back() += operators[i % std::strlen(operators)] + std::string("0:1");
     }
+    std::size_t minutes = operators[1] == '\0' ? terms : terms % 2;
     Outcome r = run_program(SHIFTSUM_PATH, args);
-    std::string total = std::to_string(c.minutes / 60) + ":" + std::to_string(c.minutes % 60);
-    EXPECT_EQ(r.out, native_lines("\nTotal time: " + total + "\n\n")) << c.operators;
+    std::string total = std::to_string(minutes / 60) + ":" + std::to_string(minutes % 60);
+    EXPECT_EQ(r.out, native_lines("\nTotal time: " + total + "\n\n")) << operators;
     EXPECT_EQ(r.status, 0);
   }
 }

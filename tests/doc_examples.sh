@@ -2,26 +2,19 @@
 # Runs every example that a document shows, a command with its output, and checks that the
 # command prints that output.
 #
-#   doc_examples.sh SHELL DOCUMENT PROGRAMS [EMULATOR...]
+#   doc_examples.sh SHELL DOCUMENT BINDIR [EMULATOR...]
 #
-# PROGRAMS is the folder that holds the built shiftsum and shiftsheet (build), or the path of
-# either of them (build/shiftsum), relative or absolute.
+# Examples are README.md's indented code blocks and a manual page's .EX to .EE. A line
+# beginning "$ " is a command, lines indented by two blanks right after it continue it, and
+# the lines up to the next command are its output, less blank lines at its end. "cat FILE"
+# shows a file, which is made from the text shown rather than run.
 #
-# Examples are what README.md shows in its indented code blocks and what a manual page shows
-# between .EX and .EE. A line beginning "$ " is a command, lines indented by two blanks right
-# after it continue it, and the lines up to the next command are its output; blank lines at
-# the end of an output do not count, as a Markdown block cannot show them. "cat FILE" shows a
-# file, which is made from the text shown rather than run; a shown file's first line is
-# therefore never indented by two blanks.
-#
-# Each command runs as SHELL -c COMMAND, SHELL being split at blanks ("busybox sh"), in one
-# folder holding the files shown so far, with nothing on standard input, HOME an empty
-# folder (so that no user's start-up files are read), and shiftsum and shiftsheet on its
-# PATH: the programs in PROGRAMS, started through the EMULATOR words where there are any.
-# What is shown must be what the command wrote to standard output, then what it wrote to
-# standard error; and its status must be 0 exactly when it wrote nothing to standard error,
-# so that a total shown comes with status 0 and an error shown with another. Exits 77 when
-# SHELL is not installed, and 1 when an example fails or the document shows none.
+# Each command runs as SHELL -c COMMAND (SHELL split at blanks, as "busybox sh") in one folder
+# holding the files shown so far, with nothing on standard input, HOME an empty folder, and
+# on its PATH shiftsum and shiftsheet: those in the absolute folder BINDIR, started through
+# the EMULATOR words. What is shown must be its standard output, then its standard error;
+# its status must be 0 exactly when it wrote no error. Exits 77 when SHELL is not installed,
+# and 1 when an example fails or the document shows none.
 set -eu
 [ $# -ge 3 ] || { echo "usage: doc_examples.sh SHELL DOCUMENT PROGRAMS [EMULATOR...]" >&2; exit 2; }
 shell=$1
@@ -33,16 +26,6 @@ if ! command -v "${shell%% *}" >/dev/null; then
   echo "skipped: ${shell%% *} is not installed"
   exit 77
 fi
-# Given one program, the folder that holds both.
-[ -d "$bindir" ] || bindir=$(dirname "$bindir")
-# The commands run in a folder of their own.
-case $bindir in
-  /*) ;;
-  *) bindir=$PWD/$bindir ;;
-esac
-for program in shiftsum shiftsheet; do
-  [ -f "$bindir/$program" ] || { echo "$bindir/$program: no such program" >&2; exit 2; }
-done
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -183,11 +166,7 @@ for base in $examples; do
   fi
   failed=$((failed + 1))
   printf '\n%s, in %s:\n$ %s\n' "$document" "$shell" "$command"
-  if ! status_fits && [ -s "$example.stderr" ]; then
-    echo "It wrote to standard error, yet ended with status 0."
-  elif ! status_fits; then
-    echo "It wrote nothing to standard error, yet ended with status $status."
-  fi
+  status_fits || echo "It ended with status $status, which does not fit its standard error."
   if ! cmp -s "$example.shown" "$example.got"; then
     echo "What is shown (-) and what it printed (+), standard output then standard error:"
     diff -u -L shown -L printed "$example.shown" "$example.got" || true

@@ -1,28 +1,25 @@
-// The program run in-process, where even an argument count of 0 can be given to it.
+// shiftsum run in-process, where even an argument count of 0 can be given to it.
 #include "shiftsum/main.h"
 
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "usage_text.h"
-
 namespace {
 
+// With no argument vector at all, not even its name, it prints the usage that the cases show
+// for no arguments.
 TEST(Main, NoArgumentsAtAllPrintUsage)
 {
   const char* const no_name[] = {nullptr};
   const char* const name_only[] = {"shiftsum", nullptr};
-  const struct {
-    int argc;
-    const char* const* argv;
-  } cases[] = {{0, no_name}, {1, name_only}};
-  for (const auto& c : cases) {
-    testing::internal::CaptureStdout();
-    int status = run_shiftsum(c.argc, c.argv);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), kUsage) << "argc " << c.argc;
-    EXPECT_EQ(status, 0) << "argc " << c.argc;
-  }
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(run_shiftsum(1, name_only), 0);
+  std::string usage = testing::internal::GetCapturedStdout();
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(run_shiftsum(0, no_name), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), usage);
+  EXPECT_EQ(usage.rfind("\nUsage:\n", 0), 0U) << usage;
 }
 
 }  // namespace

@@ -268,7 +268,7 @@ Outcome run_program(const std::string& program, const std::vector<std::string>& 
 std::vector<Unwritable> unwritable_outputs()
 {
   // Wine's C runtime gives the closed pipe's error as EINVAL; Windows' own may say EPIPE.
-  return {{Output::kPipeWithoutReader, nullptr}};
+  return {{Output::kPipeWithoutReader, ""}};
 }
 
 // The whole command line, program name included, is capped at 32,767 characters.
@@ -343,14 +343,3 @@ std::size_t longest_arguments()
 }
 
 #endif
-
-void expect_write_error(const std::string& err, const std::string& prefix, const char* cause,
-                        const std::string& shown)
-{
-  if (cause != nullptr) {
-    EXPECT_EQ(err, native_lines(prefix + cause + "\n")) << shown;
-    return;
-  }
-  EXPECT_EQ(err.rfind(prefix, 0), 0U) << err;
-  EXPECT_EQ(err.find('\n'), err.size() - 1) << err;
-}

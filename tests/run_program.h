@@ -30,7 +30,7 @@ struct Outcome {
 Outcome run_program(const std::string& program, const std::vector<std::string>& args,
                     const RunSettings& settings = {});
 
-// A standard output that cannot be written, and the C runtime's text for its error: null
+// A standard output that cannot be written, and the C runtime's text for its error: empty
 // where that varies.
 struct Unwritable {
   Output output;
@@ -40,10 +40,6 @@ struct Unwritable {
 // The unwritable outputs of this platform. A pipe without a reader fails a write everywhere;
 // POSIX systems can also close the output, and some have a full device.
 std::vector<Unwritable> unwritable_outputs();
-
-// Checks that standard error holds one line: prefix, then the cause where it is known.
-void expect_write_error(const std::string& err, const std::string& prefix, const char* cause,
-                        const std::string& shown);
 
 // text as a program writes it to a text stream: on Windows, each newline goes out as CR LF.
 std::string native_lines(const std::string& text);
