@@ -1,5 +1,7 @@
-// What no case of cli.cases can reach: a spill file that fails or cannot be made, and sums
-// past 32 bits that only entries below zero, which a timesheet never gives, could make.
+// What no case of cli.cases can reach: a spill file that fails or cannot be made, sums past 32
+// bits that only entries below zero, which a timesheet never gives, could make, and the words
+// of no fault.
+#include "shiftsheet/messages.h"
 #include "shiftsheet/print.h"
 #include "shiftsheet/sums.h"
 
@@ -132,6 +134,12 @@ TEST(ReportEdges, KeepsEntryLinesInMemoryWhereNoTemporaryFileCanBeMade)
   for (int i = 0; i < 9000; ++i)
     lines += "Day 1:00\n";
   EXPECT_EQ(report_of(run, {}), lines + "Total time: 9000:00\n");
+}
+
+// A fault that was never set has no words, so that nothing is named where nothing is wrong.
+TEST(ReportEdges, NoFaultHasNoWords)
+{
+  EXPECT_EQ(describe(Fault{}), "");
 }
 
 }  // namespace
