@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "shiftsheet/faults.h"
 #include "shiftsheet/options.h"
 #include "shiftsheet/print.h"
 #include "shiftsheet/sheet.h"
