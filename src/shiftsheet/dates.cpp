@@ -125,19 +125,18 @@ bool date_key(Key by, std::string_view label, std::string& key, Fault& fault)
     for (end = at; end < label.size() && !is_blank(label[end]);)
       ++end;
     std::string_view word = label.substr(at, end - at);
-    Date read;
-    if (!read_date(word, read, fault))
-      continue;
-    if (!found.empty()) {
+    Date other;
+    if (!found.empty() && read_date(word, other, fault)) {
       fault.kind = FaultKind::kTwoDates;
       fault.text = found;
       fault.other = word;
       return false;
     }
-    if (fault.kind != FaultKind::kNone)
-      return false;
-    found = word;
-    date = read;
+    if (found.empty() && read_date(word, date, fault)) {
+      if (fault.kind != FaultKind::kNone)
+        return false;
+      found = word;
+    }
   }
   if (found.empty()) {
     fault.kind = FaultKind::kNoDate;
