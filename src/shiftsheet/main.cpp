@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "shiftsheet/faults.h"
 #include "shiftsheet/options.h"
 #include "shiftsheet/print.h"
 #include "shiftsheet/sheet.h"

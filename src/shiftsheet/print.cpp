@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstring>
 
-#include "shiftsheet/messages.h"
 #include "shiftsheet/utf8.h"
 
 namespace {
@@ -217,49 +216,6 @@ bool write_lines(Printer& printer, Faults& faults)
 }
 
 }  // namespace
-
-void name_line_fault(Faults& faults, std::string_view file, std::size_t line, std::string_view text,
-                     const Fault& fault)
-{
-  std::size_t column = faults.in_lines < kShownFaults ? column_at(text, fault.offset) : 0;
-  name_entry_fault(faults, file, line, column, fault);
-}
-
-void name_entry_fault(Faults& faults, std::string_view file, std::size_t line, std::size_t column,
-                      const Fault& fault)
-{
-  if (++faults.in_lines > kShownFaults)
-    return;
-  std::string message = describe(fault);
-  std::fprintf(stderr, "%s:%zu:%zu: %.*s\n", escape(file).c_str(), line, column,
-               static_cast<int>(message.size()), message.data());
-}
-
-void name_run_fault(Faults& faults, const Fault& fault)
-{
-  ++faults.others;
-  std::fprintf(stderr, "shiftsheet: %s\n", describe(fault).c_str());
-}
-
-void name_run_fault(Faults& faults, FaultKind kind, std::string_view text, std::string_view other)
-{
-  Fault fault;
-  fault.kind = kind;
-  fault.text = text;
-  fault.other = other;
-  name_run_fault(faults, fault);
-}
-
-bool close_faults(const Faults& faults)
-{
-  if (faults.in_lines > kShownFaults) {
-    Fault more;
-    more.kind = FaultKind::kMoreFaults;
-    more.from = static_cast<std::int64_t>(faults.in_lines - kShownFaults);
-    std::fprintf(stderr, "shiftsheet: %s\n", describe(more).c_str());
-  }
-  return faults.in_lines == 0 && faults.others == 0;
-}
 
 void print_line(Printer& printer, const Row& row, Faults& faults)
 {

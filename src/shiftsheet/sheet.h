@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "shiftsheet/faults.h"
 #include "shiftsheet/parser.h"
-#include "shiftsheet/print.h"
 #include "shiftsheet/text_input.h"
 
 // An entry as read whole from a timesheet, without fault.

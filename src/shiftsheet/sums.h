@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "shiftsheet/faults.h"
 #include "shiftsheet/options.h"
 #include "shiftsheet/print.h"
 #include "shiftsheet/sheet.h"
