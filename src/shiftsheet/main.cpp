@@ -1,5 +1,3 @@
-#include "shiftsheet/main.h"
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -108,7 +106,10 @@ int finish_output()
 
 }  // namespace
 
-int run_shiftsheet(int argc, const char* const* argv)
+// Totals the timesheet files that argv names, or standard input. The status is 0 when all is
+// read, 1 when a line or a file cannot be read or the output cannot be written, and 2 for a
+// command line it does not take.
+int main(int argc, char* argv[])
 {
   Run run;
   Options& options = run.options;
@@ -117,15 +118,12 @@ int run_shiftsheet(int argc, const char* const* argv)
     name_run_fault(run.faults, fault);
     return kBadCommandLine;
   }
-  if (options.help) {
+  if (options.help)
     print_help();
-    return finish_output();
-  }
-  if (options.version) {
+  else if (options.version)
     std::printf("shiftsheet " SHIFTSUM_VERSION "\n");
+  if (options.help || options.version)
     return finish_output();
-  }
-
   if (options.files.empty())
     options.files.emplace_back("-");
   run.printer.format = options.format;

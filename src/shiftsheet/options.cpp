@@ -21,27 +21,27 @@ bool fail(Fault& fault, FaultKind kind, std::string_view value, std::string_view
 // What an option takes: nothing, or a value of a kind.
 enum class Kind { kFlag, kClock, kKey, kFormat, kRounding };
 
-// An option, and where its value goes: a flag, or that a clock is given, to flag; a clock to
-// clock; a key, a format and a rounding to their fields.
+// An option, its long and short names, and where its value goes: a flag, or that a clock is
+// given, to flag; a clock to clock; a key, a format and a rounding to their fields.
 struct Option {
   std::string_view name;
-  char letter;  // of its short form, or none
+  std::string_view short_name;
   Kind kind;
   bool Options::*flag;
   ClockTime Options::*clock;
   std::string_view example;  // of a value
 };
 constexpr std::array<Option, 10> kOptions = {{
-    {"--each", 'e', Kind::kFlag, &Options::each, nullptr, ""},
-    {"--decimal", 'd', Kind::kFlag, &Options::decimal, nullptr, ""},
-    {"--target", 't', Kind::kClock, &Options::has_target, &Options::target, "40:00"},
-    {"--target-each", 0, Kind::kClock, &Options::has_target_each, &Options::target_each, "8:00"},
-    {"--by", 0, Kind::kKey, nullptr, nullptr, "day"},
-    {"--format", 0, Kind::kFormat, nullptr, nullptr, "csv"},
-    {"--round", 0, Kind::kRounding, nullptr, nullptr, "15"},
-    {"--overnight", 0, Kind::kFlag, &Options::overnight, nullptr, ""},
-    {"--help", 'h', Kind::kFlag, &Options::help, nullptr, ""},
-    {"--version", 0, Kind::kFlag, &Options::version, nullptr, ""},
+    {"--each", "-e", Kind::kFlag, &Options::each, nullptr, ""},
+    {"--decimal", "-d", Kind::kFlag, &Options::decimal, nullptr, ""},
+    {"--target", "-t", Kind::kClock, &Options::has_target, &Options::target, "40:00"},
+    {"--target-each", "", Kind::kClock, &Options::has_target_each, &Options::target_each, "8:00"},
+    {"--by", "", Kind::kKey, nullptr, nullptr, "day"},
+    {"--format", "", Kind::kFormat, nullptr, nullptr, "csv"},
+    {"--round", "", Kind::kRounding, nullptr, nullptr, "15"},
+    {"--overnight", "", Kind::kFlag, &Options::overnight, nullptr, ""},
+    {"--help", "-h", Kind::kFlag, &Options::help, nullptr, ""},
+    {"--version", "", Kind::kFlag, &Options::version, nullptr, ""},
 }};
 
 // The words of --by and --format, and the ways of --round after its minutes.
@@ -60,6 +60,16 @@ constexpr std::array<Word<Format>, 3> kFormats = {
     {{"text", Format::kText}, {"csv", Format::kCsv}, {"json", Format::kJson}}};
 constexpr std::array<Word<Rounding>, 3> kWays = {
     {{"", Rounding::kNearest}, {"up", Rounding::kUp}, {"down", Rounding::kDown}}};
+
+// The option of that long or short name; none where there is none.
+const Option* find_option(std::string_view name)
+{
+  for (const Option& option : kOptions) {
+    if (option.name == name || option.short_name == name)
+      return &option;
+  }
+  return nullptr;
+}
 
 // Reads value as one of the words of table into found; false, the words listed, where none.
 template <typename T, std::size_t N>
@@ -99,44 +109,36 @@ bool read_round(std::string_view value, Options& options)
   return read_word(kWays, value.substr(step.end), options.rounding, list) && options.round >= 1;
 }
 
-// Reads value, given to option under the name name, into options.
-bool read_value(const Option& option, std::string_view name, std::string_view value,
-                Options& options, Fault& fault)
-{
-  std::string& list = fault.owned;
-  switch (option.kind) {
-    case Kind::kFlag:
-      options.*option.flag = true;
-      return true;
-    case Kind::kClock:
-      return read_clock(name, value, options.*option.flag, options.*option.clock, fault);
-    case Kind::kKey:
-      if (read_word(kKeys, value, options.by, list))
-        return true;
-      break;
-    case Kind::kFormat:
-      if (read_word(kFormats, value, options.format, list))
-        return true;
-      break;
-    case Kind::kRounding:
-      if (read_round(value, options))
-        return true;
-      return fail(fault, FaultKind::kNotRound, value, name);
-  }
-  return fail(fault, FaultKind::kNotOneOf, value, name);
-}
-
-// Reads option, named name, and its value: the rest of its word where given, or else the
-// word after it, which next moves past.
-bool read_option(const Option& option, std::string_view name, bool given, std::string_view rest,
+// Reads option, found under the name name, into options. Its value is value where given, or
+// else the word after it, which next moves past.
+bool read_option(const Option* option, std::string_view name, bool given, std::string_view value,
                  int argc, const char* const* argv, int& next, Options& options, Fault& fault)
 {
-  if (option.kind == Kind::kFlag || given)
-    return read_value(option, name, rest, options, fault);
-  if (next < argc)
-    return read_value(option, name, argv[next++], options, fault);
-  FaultKind needs = option.kind == Kind::kClock ? FaultKind::kNeedsClock : FaultKind::kNeedsValue;
-  return fail(fault, needs, option.example, name);
+  if (option == nullptr)
+    return fail(fault, FaultKind::kUnknownOption, name, {});
+  bool needs = option->kind != Kind::kFlag && !given;
+  if (needs && next == argc) {
+    bool clock = option->kind == Kind::kClock;
+    return fail(fault, clock ? FaultKind::kNeedsClock : FaultKind::kNeedsValue, option->example,
+                name);
+  }
+  value = needs ? argv[next++] : value;
+  switch (option->kind) {
+    case Kind::kFlag:
+      options.*option->flag = true;
+      return true;
+    case Kind::kClock:
+      return read_clock(name, value, options.*option->flag, options.*option->clock, fault);
+    case Kind::kKey:
+      return read_word(kKeys, value, options.by, fault.owned) ||
+             fail(fault, FaultKind::kNotOneOf, value, name);
+    case Kind::kFormat:
+      return read_word(kFormats, value, options.format, fault.owned) ||
+             fail(fault, FaultKind::kNotOneOf, value, name);
+    case Kind::kRounding:
+      return read_round(value, options) || fail(fault, FaultKind::kNotRound, value, name);
+  }
+  return false;
 }
 
 // Reads one long option, with its value where it takes one: --by=day or --by day.
@@ -145,38 +147,30 @@ bool read_long(std::string_view word, int argc, const char* const* argv, int& ne
 {
   std::string_view name = word.substr(0, word.find('='));
   bool given = name.size() < word.size();
-  for (const Option& option : kOptions) {
-    if (option.name != name)
-      continue;
-    if (option.kind == Kind::kFlag && given)
-      return fail(fault, FaultKind::kTakesNoValue, {}, name);
-    std::string_view rest = given ? word.substr(name.size() + 1) : std::string_view();
-    return read_option(option, name, given, rest, argc, argv, next, options, fault);
-  }
-  return fail(fault, FaultKind::kUnknownOption, name, {});
+  const Option* option = find_option(name);
+  if (option != nullptr && option->kind == Kind::kFlag && given)
+    return fail(fault, FaultKind::kTakesNoValue, {}, name);
+  std::string_view value = given ? word.substr(name.size() + 1) : std::string_view();
+  return read_option(option, name, given, value, argc, argv, next, options, fault);
 }
 
-// Reads a word of short options, such as -ed or -t40:00.
+// Reads a word of short options, such as -ed or -t40:00; --help and --version end it.
 bool read_short(std::string_view word, int argc, const char* const* argv, int& next,
                 Options& options, Fault& fault)
 {
-  for (std::size_t i = 1; i < word.size(); ++i) {
-    const Option* found = nullptr;
-    for (const Option& option : kOptions)
-      found = option.letter == word[i] ? &option : found;
+  for (std::size_t i = 1; i < word.size() && !options.help && !options.version; ++i) {
+    // "-e-d" holds a '-', which names no option of its own.
+    if (word[i] == '-')
+      return fail(fault, FaultKind::kDashInShort, word, {});
     // The option as a message names it, its letter after a dash, kept where the fault is.
     std::string_view name = fault.owned.assign("-").append(1, word[i]);
-    // "-e-d" holds a '-', which names no option of its own.
-    if (found == nullptr && word[i] == '-')
-      return fail(fault, FaultKind::kDashInShort, word, {});
-    if (found == nullptr)
-      return fail(fault, FaultKind::kUnknownOption, name, {});
-    if (found->kind != Kind::kFlag)
-      return read_option(*found, name, i + 1 < word.size(), word.substr(i + 1), argc, argv, next,
-                         options, fault);
-    options.*found->flag = true;
-    if (options.help || options.version)
-      return true;  // they end the reading
+    const Option* option = find_option(name);
+    bool value = option != nullptr && option->kind != Kind::kFlag;
+    std::string_view rest = word.substr(i + 1);
+    if (!read_option(option, name, value && !rest.empty(), rest, argc, argv, next, options, fault))
+      return false;
+    if (value)
+      return true;
   }
   return true;
 }
@@ -186,19 +180,17 @@ bool read_short(std::string_view word, int argc, const char* const* argv, int& n
 bool parse_options(int argc, const char* const* argv, Options& options, Fault& fault)
 {
   bool options_end = false;
-  int next = 1;
-  while (next < argc && !options.help && !options.version) {
+  for (int next = 1; next < argc && !options.help && !options.version;) {
     std::string_view word = argv[next++];
-    if (options_end || word == "-" || word.empty() || word.front() != '-') {
-      options.files.emplace_back(word);
-      continue;
-    }
-    if (word == "--") {
+    bool read = true;
+    if (word == "--" && !options_end)
       options_end = true;
-      continue;
-    }
-    bool read = word.substr(0, 2) == "--" ? read_long(word, argc, argv, next, options, fault)
-                                          : read_short(word, argc, argv, next, options, fault);
+    else if (options_end || word.size() < 2 || word[0] != '-')
+      options.files.emplace_back(word);
+    else if (word[1] == '-')
+      read = read_long(word, argc, argv, next, options, fault);
+    else
+      read = read_short(word, argc, argv, next, options, fault);
     if (!read)
       return false;
   }

@@ -8,7 +8,16 @@
 
 namespace {
 
-// Appends up to kChunk more bytes of the file to bytes.
+// UTF-16 writes a code point past 0xFFFF as a high surrogate, then a low one, each holding ten
+// of its bits. Half a pair without its other half becomes U+FFFD.
+constexpr std::uint32_t kHighSurrogate = 0xD800;
+constexpr std::uint32_t kLowSurrogate = 0xDC00;
+constexpr std::uint32_t kLastSurrogate = 0xDFFF;
+constexpr std::uint32_t kFirstPaired = 0x10000;
+constexpr std::uint32_t kReplacement = 0xFFFD;
+constexpr unsigned kBitsPerSurrogate = 10;
+
+// Appends up to a chunk more bytes of the file to bytes.
 void read_chunk(TextInput& input, std::string& bytes)
 {
   // Big enough that a read costs little per byte, small enough to stay in a cache.
@@ -17,15 +26,12 @@ void read_chunk(TextInput& input, std::string& bytes)
   bytes.resize(old + kChunk);
   std::size_t got = std::fread(&bytes[old], 1, kChunk, input.file);
   bytes.resize(old + got);
-  if (std::string_view(bytes).substr(old).find('\0') != std::string_view::npos)
-    input.has_nul = true;
-  if (std::string_view(bytes).substr(old).find('\r') != std::string_view::npos)
-    input.has_cr = true;
-  if (got == kChunk)
-    return;
-  input.at_end = true;
+  std::string_view read = std::string_view(bytes).substr(old);
+  input.has_nul = input.has_nul || read.find('\0') != std::string_view::npos;
+  input.has_cr = input.has_cr || read.find('\r') != std::string_view::npos;
+  input.at_end = got < kChunk;
   // The C library need not set errno, so the failure is kept apart from it.
-  if (std::ferror(input.file) != 0) {
+  if (input.at_end && std::ferror(input.file) != 0) {
     input.failed = true;
     input.error = errno;
   }
@@ -42,45 +48,23 @@ std::uint32_t unit_at(const TextInput& input, std::size_t at)
   return first << kBitsPerByte | second;
 }
 
-// UTF-16 writes a code point past 0xFFFF as two units: a high surrogate, then a low one, each
-// holding ten of its bits. Half a pair without its other half becomes U+FFFD.
-constexpr std::uint32_t kHighSurrogate = 0xD800;
-constexpr std::uint32_t kLowSurrogate = 0xDC00;
-constexpr std::uint32_t kLastSurrogate = 0xDFFF;
-constexpr std::uint32_t kFirstPaired = 0x10000;
-constexpr std::uint32_t kReplacement = 0xFFFD;
-
 // Turns the whole characters of raw into UTF-8 at the end of text; at the end of the file, what
 // is left of a character becomes U+FFFD.
 void decode_utf16(TextInput& input)
 {
-  constexpr unsigned kBitsPerSurrogate = 10;
-  const std::size_t size = input.raw.size();
   std::size_t at = 0;
-  while (at + 2 <= size) {
-    std::uint32_t unit = unit_at(input, at);
-    if (unit < kHighSurrogate || unit > kLastSurrogate) {
-      append_utf8(unit, input.text);
-      at += 2;
-      continue;
-    }
-    if (unit >= kLowSurrogate) {
-      append_utf8(kReplacement, input.text);
-      at += 2;
-      continue;
-    }
-    if (at + 4 > size)
+  for (std::size_t size = 2; at + 2 <= input.raw.size(); at += size) {
+    std::uint32_t c = unit_at(input, at);
+    bool high = c >= kHighSurrogate && c < kLowSurrogate;
+    if (high && at + 4 > input.raw.size())
       break;  // the second half is still to be read
-    std::uint32_t low = unit_at(input, at + 2);
-    if (low < kLowSurrogate || low > kLastSurrogate) {
-      append_utf8(kReplacement, input.text);
-      at += 2;
-      continue;
-    }
-    append_utf8(
-        kFirstPaired + ((unit - kHighSurrogate) << kBitsPerSurrogate) + (low - kLowSurrogate),
-        input.text);
-    at += 4;
+    std::uint32_t low = high ? unit_at(input, at + 2) : 0;
+    size = high && low >= kLowSurrogate && low <= kLastSurrogate ? 4 : 2;
+    if (size == 4)
+      c = kFirstPaired + ((c - kHighSurrogate) << kBitsPerSurrogate) + (low - kLowSurrogate);
+    else if (c >= kHighSurrogate && c <= kLastSurrogate)
+      c = kReplacement;
+    append_utf8(c, input.text);
   }
   input.raw.erase(0, at);
   if (input.at_end && !input.raw.empty()) {
@@ -89,31 +73,24 @@ void decode_utf16(TextInput& input)
   }
 }
 
-// Reads the first bytes, and takes the encoding from the byte-order mark, if any.
-void start(TextInput& input)
-{
-  input.started = true;
-  read_chunk(input, input.text);
-  std::string_view first = input.text;
-  if (first.substr(0, 2) == "\xFF\xFE")
-    input.encoding = Encoding::kUtf16Le;
-  else if (first.substr(0, 2) == "\xFE\xFF")
-    input.encoding = Encoding::kUtf16Be;
-  else
-    return;
-  input.raw.assign(input.text, 2);
-  input.text.clear();
-  decode_utf16(input);
-}
-
-// Reads more of the file onto the end of text.
+// Reads more of the file onto the end of text; at the start, the encoding is the byte-order
+// mark's, where there is one.
 void fill(TextInput& input)
 {
-  if (input.encoding == Encoding::kBytes) {
-    read_chunk(input, input.text);
+  if (input.encoding != Encoding::kBytes) {
+    read_chunk(input, input.raw);
+    decode_utf16(input);
     return;
   }
-  read_chunk(input, input.raw);
+  read_chunk(input, input.text);
+  bool first = !input.started;
+  input.started = true;
+  std::string_view mark = std::string_view(input.text).substr(0, 2);
+  if (!first || (mark != "\xFF\xFE" && mark != "\xFE\xFF"))
+    return;
+  input.encoding = mark == "\xFF\xFE" ? Encoding::kUtf16Le : Encoding::kUtf16Be;
+  input.raw.assign(input.text, 2);
+  input.text.clear();
   decode_utf16(input);
 }
 
@@ -139,8 +116,6 @@ void take_line(std::string_view text, std::size_t begin, std::size_t end, std::s
 
 bool cut_line(TextInput& input, std::string_view& line)
 {
-  if (!input.started)
-    start(input);
   std::size_t at = input.next;  // the text before it holds no line end
   for (;;) {
     const std::string& text = input.text;
