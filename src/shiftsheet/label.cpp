@@ -9,6 +9,14 @@
 
 namespace {
 
+// Whether token, a number, is a clock written without its colon: 930, 0630, 9.30 or 17,00.
+bool is_clock_digits(const Token& token)
+{
+  if (token.mark == '\0')
+    return token.whole == 3 || token.whole == 4;
+  return token.whole >= 1 && token.whole <= 2 && token.fraction == 2;
+}
+
 // What the words of a label read so far say of the times they may hold.
 struct LabelWords {
   std::size_t last = 0;                          // where the last word begins
@@ -21,13 +29,6 @@ struct LabelWords {
   Token from;
   Token to;
 };
-
-// Whether token, a word of a label, is a number and its unit, as 8hrs or 30min.
-bool is_timed(const Reader& reader, const Token& token)
-{
-  return token.kind == TokenKind::kWord && token.whole > 0 &&
-         unit_at(reader.text, token.begin + token.whole) != '\0';
-}
 
 // Notes token, of a label, in words; joins says it is a dash inside a word.
 void note_label_token(const Reader& reader, const Token& token, bool joins, LabelWords& words)
@@ -43,7 +44,9 @@ void note_label_token(const Reader& reader, const Token& token, bool joins, Labe
   if (token.blank_before && words.has_number && words.suspect == none &&
       is_time_word(written(reader, token)))
     words.suspect = words.number.begin;
-  if (token.blank_before && words.suspect == none && is_timed(reader, token))
+  // A number and its unit in one word, as 8hrs or 30min.
+  if (token.blank_before && words.suspect == none && token.kind == TokenKind::kWord &&
+      token.whole > 0 && unit_at(reader.text, token.begin + token.whole) != '\0')
     words.suspect = token.begin;
   if (token.blank_before) {
     words.last = token.begin;
@@ -71,10 +74,8 @@ bool check_range_word(Reader& reader, const LabelWords& words, std::size_t end)
   }
   if (from.mark != '\0' || to.mark != '\0' || from.whole > 2 || to.whole > 2)
     return true;
-  Fault& fault = fault_at(reader, FaultKind::kHourRange, words.range, word);
-  fault.from = from.hour * kHour;
-  fault.to = to.hour * kHour;
-  return false;
+  return fail_times(reader, FaultKind::kHourRange, words.range, to.end, from.hour * kHour,
+                    to.hour * kHour);
 }
 
 // The fault of a label that no term follows, the token at hand being the end or a mark: its
@@ -87,17 +88,11 @@ bool fail_label_alone(Reader& reader, std::size_t begin, const LabelWords& words
   // "Mon 9-5:30": the start of an interval without its colon.
   if (last_number && next.kind == TokenKind::kDash && peek(reader, 1).kind == TokenKind::kClock &&
       number.mark == '\0' && number.whole <= 2) {
-    Fault& fault = fault_at(reader, FaultKind::kHourRange, words.last,
-                            slice(reader, words.last, peek(reader, 1).end));
-    fault.from = number.hour * kHour;
-    fault.to = peek(reader, 1).minutes;
-    return false;
+    return fail_times(reader, FaultKind::kHourRange, words.last, peek(reader, 1).end,
+                      number.hour * kHour, peek(reader, 1).minutes);
   }
-  if (last_number) {
-    fault_at(reader, FaultKind::kLabelNumber, words.last, written(reader, number)).number =
-        number_of(reader, number);
-    return false;
-  }
+  if (last_number)
+    return fail_number(reader, FaultKind::kLabelNumber, words.last, number);
   std::string_view label = slice(reader, begin, end);
   if (next.kind == TokenKind::kEnd) {
     read_words(label, fault_at(reader, FaultKind::kLabelAlone, begin, label));
@@ -120,33 +115,11 @@ std::string_view tag_at(std::string_view text, std::size_t at)
   return text.substr(at, end - at);
 }
 
-// The first colon or comma of a label, which no label may hold; 0 where there is none.
-char first_mark(std::string_view label)
-{
-  for (char c : label) {
-    if (c == ':' || c == ',')
-      return c;
-  }
-  return '\0';
-}
-
-bool is_digits_and_blanks(std::string_view text)
-{
-  for (char c : text) {
-    if (!is_digit(c) && !is_blank(c))
-      return false;
-  }
-  return true;
-}
-
-}  // namespace
-
-// Reads the label, if any, at the token at hand: the words before the first term.
-bool read_label(Reader& reader)
+// Reads the words of a label from the token at hand into words; where they end.
+std::size_t read_label_words(Reader& reader, LabelWords& words)
 {
   const std::size_t begin = peek(reader, 0).begin;
   std::size_t end = begin;
-  LabelWords words;
   words.last = begin;
   for (;;) {
     const Token& token = peek(reader, 0);
@@ -168,6 +141,16 @@ bool read_label(Reader& reader)
     end = peek(reader, 0).end;
     advance(reader);
   }
+  return end;
+}
+
+}  // namespace
+
+bool read_label(Reader& reader)
+{
+  const std::size_t begin = peek(reader, 0).begin;
+  LabelWords words;
+  const std::size_t end = read_label_words(reader, words);
   const Token& next = peek(reader, 0);
   if (next.kind == TokenKind::kEnDash ||
       (next.kind == TokenKind::kBad && next.bad == FaultKind::kForeign))
@@ -183,19 +166,18 @@ bool read_label(Reader& reader)
   if (next.kind != TokenKind::kClock && next.kind != TokenKind::kDuration &&
       next.kind != TokenKind::kOpen && next.kind != TokenKind::kBad)
     return fail_label_alone(reader, begin, words, end);
-  char mark = first_mark(label);
-  if (mark != '\0') {
-    fault_at(reader, FaultKind::kMarkedLabel, begin, label).mark = mark;
+  std::size_t mark = label.find_first_of(":,");
+  if (mark != std::string_view::npos) {
+    fault_at(reader, FaultKind::kMarkedLabel, begin, label).mark = label[mark];
     return false;
   }
-  if (!is_digits_and_blanks(label))
+  if (label.find_first_not_of("0123456789 \t") != std::string_view::npos)
     return true;
   if (next.kind == TokenKind::kClock && reader.text[next.begin] == ':' && next.blank_before)
     return fail(reader, FaultKind::kBlankInClock, words.last, slice(reader, words.last, next.end));
   return fail(reader, FaultKind::kDigitsLabel, begin, label);
 }
 
-// The first tag in text, a comment, or empty.
 std::string_view first_tag(std::string_view text)
 {
   std::string_view tag;
