@@ -1,6 +1,7 @@
 #include "shiftsheet/lexer.h"
 
 #include <array>
+#include <utility>
 
 #include "core/time_values.h"
 #include "shiftsheet/characters.h"
@@ -36,12 +37,21 @@ constexpr std::array<LookAlike, 18> kLookAlikes = {{
     {"\xAD", "a soft hyphen in Windows-1252", kOperator, "-", false},
 }};
 
+// The marks that are each a token of their own.
+constexpr std::array<std::pair<char, TokenKind>, 5> kMarks = {{
+    {'+', TokenKind::kPlus},
+    {'-', TokenKind::kDash},
+    {'(', TokenKind::kOpen},
+    {')', TokenKind::kClose},
+    {',', TokenKind::kComma},
+}};
+
 // What each byte is to the lexer, looked up once per byte.
 enum CharClass : std::uint8_t {
   kPlain = 0,
   kBlank = 1,
   kDigit = 2,
-  kMark = 4,     // + - ( ) , each a token of its own
+  kMark = 4,     // one of kMarks
   kControl = 8,  // no line may hold one
   kHigh = 16,    // part of a character past ASCII, which may be a look-alike
 };
@@ -63,8 +73,8 @@ constexpr std::array<std::uint8_t, kBytes> make_classes()
   }
   classes[' '] = kBlank;
   classes['\t'] = kBlank;
-  for (char c : {'+', '-', '(', ')', ','})
-    classes[static_cast<unsigned char>(c)] = kMark;
+  for (const auto& mark : kMarks)
+    classes[static_cast<unsigned char>(mark.first)] = kMark;
   return classes;
 }
 
@@ -75,35 +85,11 @@ std::uint8_t class_of(char c)
   return kClasses[static_cast<unsigned char>(c)];
 }
 
-// Where the blanks that begin at text[at] end.
-std::size_t past_blanks(std::string_view text, std::size_t at)
-{
-  while (at < text.size() && class_of(text[at]) == kBlank)
-    ++at;
-  return at;
-}
-
 // How many bytes the character at text[at] takes: a byte that is no part of UTF-8 is one.
 std::size_t width_at(std::string_view text, std::size_t at)
 {
   std::size_t length = utf8_length(text.substr(at));
   return length == 0 ? 1 : length;
-}
-
-TokenKind mark_kind(char c)
-{
-  switch (c) {
-    case '+':
-      return TokenKind::kPlus;
-    case '-':
-      return TokenKind::kDash;
-    case '(':
-      return TokenKind::kOpen;
-    case ')':
-      return TokenKind::kClose;
-    default:  // ',', the last
-      return TokenKind::kComma;
-  }
 }
 
 // Whether a token ends before text[at], a character's first byte: at a blank, a mark, a
@@ -135,13 +121,14 @@ void read_word(std::string_view text, Token& token)
 // Where "am" or "pm" ends that follows text[at], blanks between or none; 0 where none does.
 std::size_t meridiem_end(std::string_view text, std::size_t at, bool& pm)
 {
-  std::size_t from = past_blanks(text, at);
+  std::size_t from = skip_blanks(text, at);
   if (from + 2 > text.size() || lower(text[from + 1]) != 'm' || !ends_token(text, from + 2))
     return 0;
   pm = lower(text[from]) == 'p';
   return pm || lower(text[from]) == 'a' ? from + 2 : 0;
 }
 
+// Makes token one that no term may be, with fault.
 void set_bad(Token& token, FaultKind fault)
 {
   token.kind = TokenKind::kBad;
@@ -316,7 +303,7 @@ const LookAlike* look_alike_at(std::string_view text, std::size_t at)
 
 void lex(std::string_view text, std::size_t at, Token& token)
 {
-  const std::size_t begin = past_blanks(text, at);
+  const std::size_t begin = skip_blanks(text, at);
   token = Token{};                                // kEnd, and no value
   token.blank_before = begin == 0 || begin > at;  // no token ends with a blank
   token.begin = begin;
@@ -324,8 +311,10 @@ void lex(std::string_view text, std::size_t at, Token& token)
   if (begin == text.size())
     return;
   token.end = begin + 1;
-  if (class_of(text[begin]) == kMark)
-    token.kind = mark_kind(text[begin]);
-  else
-    lex_other(text, token);
+  if (class_of(text[begin]) != kMark)
+    return lex_other(text, token);
+  for (const auto& mark : kMarks) {
+    if (mark.first == text[begin])
+      token.kind = mark.second;
+  }
 }
