@@ -14,7 +14,7 @@ bool is_clock_digits(const Token& token)
 {
   if (token.mark == '\0')
     return token.whole == 3 || token.whole == 4;
-  return token.whole >= 1 && token.whole <= 2 && token.fraction == 2;
+  return token.whole <= 2 && token.fraction == 2;
 }
 
 // What the words of a label read so far say of the times they may hold.
@@ -42,7 +42,7 @@ void note_label_token(const Reader& reader, const Token& token, bool joins, Labe
     words.to = peek(reader, 1);
   }
   if (token.blank_before && words.has_number && words.suspect == none &&
-      is_time_word(written(reader, token)))
+      is_time_word(written(reader, token), false))
     words.suspect = words.number.begin;
   // A number and its unit in one word, as 8hrs or 30min.
   if (token.blank_before && words.suspect == none && token.kind == TokenKind::kWord &&
@@ -159,7 +159,7 @@ bool read_label(Reader& reader)
     return true;
   std::string_view label = slice(reader, begin, end);
   reader.line->label = label;
-  if (words.range != std::string_view::npos && !check_range_word(reader, words, end))
+  if (!check_range_word(reader, words, end))
     return false;
   if (words.suspect != std::string_view::npos)
     return fail_words(reader, words.suspect, rest_of_line(reader, begin));

@@ -185,7 +185,7 @@ void value_duration(std::string_view text, const Digits& first, const Digits& pa
 
 // Reads what follows the first digits of a number token into token: a colon and minutes, a
 // unit, a decimal mark and digits. The digits after the first, and where it all ends, are
-// returned.
+// returned. Only a colon may follow no digits, as in ":30".
 Digits read_unit(std::string_view text, const Digits& first, char unit, Token& token)
 {
   const bool more = first.end + 1 < text.size() && is_digit(text[first.end + 1]);
@@ -205,13 +205,13 @@ Digits read_unit(std::string_view text, const Digits& first, char unit, Token& t
       token.unit = 'h';
       ++part.end;
     }
-  } else if (first.length > 0 && unit == 'h') {
+  } else if (unit == 'h') {
     token.kind = TokenKind::kDuration;
     token.unit = 'h';
     part = read_digits(text, first.end + 1);
     if (part.length > 0 && part.end < text.size() && lower(text[part.end]) == 'm')
       ++part.end;
-  } else if (first.length > 0 && unit == 'm') {
+  } else if (unit == 'm') {
     token.kind = TokenKind::kDuration;
     token.unit = 'm';
     part.end = first.end + 1;
@@ -253,7 +253,7 @@ void lex_number(std::string_view text, Token& token)
   bool pm = false;
   std::size_t meridiem = 0;
   if (token.kind == TokenKind::kClock ||
-      (token.kind == TokenKind::kNumber && part.end == first.end && first.length > 0))
+      (token.kind == TokenKind::kNumber && part.end == first.end))
     meridiem = meridiem_end(text, part.end, pm);
   token.end = meridiem != 0 ? meridiem : part.end;
   if (!ends_token(text, token.end))

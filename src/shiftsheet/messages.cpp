@@ -46,13 +46,16 @@ std::string describe_foreign(const Fault& fault)
          look_alike->meant;
 }
 
+// A number's whole part and its fraction with mark between: 9:30 for the clock 930.
+std::string joined(const FaultNumber& number, const char* mark)
+{
+  return std::string(number.whole) + mark + std::string(number.fraction);
+}
+
 // A number as written, its decimal mark a point: 7.5 for 7,5.
 std::string number_text(const FaultNumber& number)
 {
-  std::string text(number.whole);
-  if (number.marked)
-    text.append(".").append(number.fraction);
-  return text;
+  return number.marked ? joined(number, ".") : std::string(number.whole);
 }
 
 // The duration that words no term tell, as 7h30m or 7.5h; empty where they tell none.
@@ -99,7 +102,7 @@ std::string describe_number(const Fault& fault)
   std::string whole(number.whole);
   std::string fraction(number.fraction);
   if (number.clock)
-    return shown + " is no clock: write hours:minutes, as " + whole + ":" + fraction;
+    return shown + " is no clock: write hours:minutes, as " + joined(number, ":");
   if (!number.marked)
     return shown + " has no unit: write " + whole + "h for hours, or " + whole + "m for minutes";
   // Decimal hours are a whole number of minutes where the fraction's minutes are: 9.30 is
@@ -128,8 +131,7 @@ std::string describe_decimal(const Fault& fault)
     decimal = "is " + clock_text(hours * kHour + part * kHour / kHundredths);
   std::string clock = "is no time";
   if (hundredths && part < kHour)
-    clock = "is " + clock_text(hours * kHour + part) + " (write " + std::string(number.whole) +
-            "h" + std::string(number.fraction) + ")";
+    clock = "is " + clock_text(hours * kHour + part) + " (write " + joined(number, "h") + ")";
   return quote(fault.text) + " could be read two ways: as decimal hours it " + decimal +
          ", and as hours and minutes it " + clock +
          "; decimal hours take a tenth or a quarter, as 7.5h or 7.25h";
@@ -195,12 +197,6 @@ std::string without_blanks(std::string_view text)
   return kept;
 }
 
-// A clock written without its colon with the colon put in, as 9:30 for 930 or 9.30.
-std::string with_colon(const FaultNumber& number)
-{
-  return std::string(number.whole) + ":" + std::string(number.fraction);
-}
-
 }  // namespace
 
 std::string describe(const Fault& fault)
@@ -256,8 +252,8 @@ std::string describe(const Fault& fault)
       return text + " is no time of day: write hours, a colon and the minutes in two digits, " +
              "below 60, as 17:45";
     case FaultKind::kClockRange:
-      return text + " is no interval: write hours:minutes, as " + with_colon(fault.number) + "-" +
-             with_colon(fault.end);
+      return text + " is no interval: write hours:minutes, as " + joined(fault.number, ":") + "-" +
+             joined(fault.end, ":");
     case FaultKind::kSideBySide:
       return text + " and " + other + " need + or - between them, as only intervals stand side " +
              "by side; or # before " + other + ", if it is a note";

@@ -386,7 +386,7 @@ bool fail_after(Reader& reader, std::string_view before, bool interval)
   switch (next.kind) {
     case TokenKind::kWord:
       if (!interval && peek(reader, 1).kind == TokenKind::kClock &&
-          is_range_word(written(reader, next)))
+          is_time_word(written(reader, next), true))
         return fail(reader, FaultKind::kRangeWord, next.begin, before,
                     written(reader, peek(reader, 1)));
       return fail_words(reader, next.begin, rest_of_line(reader, next.begin), before);

@@ -6,11 +6,9 @@
 
 #include "shiftsheet/fault.h"
 
-// Whether word, after a number, makes it a time or a range: "7 hours", "10 till", "2 x".
-bool is_time_word(std::string_view word);
-
-// Whether word, between two clocks, is a word of a range: "9:00 to 17:00".
-bool is_range_word(std::string_view word);
+// Whether word, after a number, makes it a time or a range, as "7 hours", "10 till", "2 x";
+// with range, whether it joins two clocks, as "9:00 to 17:00".
+bool is_time_word(std::string_view word, bool range);
 
 // The unit that the letters at text[at] name: 'h' for hours, 'm' for minutes, or 0.
 char unit_at(std::string_view text, std::size_t at);
