@@ -9,14 +9,6 @@
 
 namespace {
 
-// Whether token, a number, is a clock written without its colon: 930, 0630, 9.30 or 17,00.
-bool is_clock_digits(const Token& token)
-{
-  if (token.mark == '\0')
-    return token.whole == 3 || token.whole == 4;
-  return token.whole <= 2 && token.fraction == 2;
-}
-
 // What the words of a label read so far say of the times they may hold.
 struct LabelWords {
   std::size_t last = 0;                          // where the last word begins
@@ -115,6 +107,26 @@ std::string_view tag_at(std::string_view text, std::size_t at)
   return text.substr(at, end - at);
 }
 
+// The first colon or comma of a label, which no label may hold; 0 where there is none. A loop,
+// where find_first_of would look up each character in a call of its own.
+char first_mark(std::string_view label)
+{
+  for (char c : label) {
+    if (c == ':' || c == ',')
+      return c;
+  }
+  return '\0';
+}
+
+bool is_digits_and_blanks(std::string_view text)
+{
+  for (char c : text) {
+    if (!is_digit(c) && !is_blank(c))
+      return false;
+  }
+  return true;
+}
+
 // Reads the words of a label from the token at hand into words; where they end.
 std::size_t read_label_words(Reader& reader, LabelWords& words)
 {
@@ -166,12 +178,12 @@ bool read_label(Reader& reader)
   if (next.kind != TokenKind::kClock && next.kind != TokenKind::kDuration &&
       next.kind != TokenKind::kOpen && next.kind != TokenKind::kBad)
     return fail_label_alone(reader, begin, words, end);
-  std::size_t mark = label.find_first_of(":,");
-  if (mark != std::string_view::npos) {
-    fault_at(reader, FaultKind::kMarkedLabel, begin, label).mark = label[mark];
+  char mark = first_mark(label);
+  if (mark != '\0') {
+    fault_at(reader, FaultKind::kMarkedLabel, begin, label).mark = mark;
     return false;
   }
-  if (label.find_first_not_of("0123456789 \t") != std::string_view::npos)
+  if (!is_digits_and_blanks(label))
     return true;
   if (next.kind == TokenKind::kClock && reader.text[next.begin] == ':' && next.blank_before)
     return fail(reader, FaultKind::kBlankInClock, words.last, slice(reader, words.last, next.end));

@@ -80,6 +80,17 @@ constexpr std::array<std::uint8_t, kBytes> make_classes()
 
 constexpr std::array<std::uint8_t, kBytes> kClasses = make_classes();
 
+// The kind of each byte that is a mark, looked up as its class is.
+constexpr std::array<TokenKind, kBytes> make_mark_kinds()
+{
+  std::array<TokenKind, kBytes> kinds{};
+  for (const auto& mark : kMarks)
+    kinds[static_cast<unsigned char>(mark.first)] = mark.second;
+  return kinds;
+}
+
+constexpr std::array<TokenKind, kBytes> kMarkKinds = make_mark_kinds();
+
 std::uint8_t class_of(char c)
 {
   return kClasses[static_cast<unsigned char>(c)];
@@ -313,8 +324,5 @@ void lex(std::string_view text, std::size_t at, Token& token)
   token.end = begin + 1;
   if (class_of(text[begin]) != kMark)
     return lex_other(text, token);
-  for (const auto& mark : kMarks) {
-    if (mark.first == text[begin])
-      token.kind = mark.second;
-  }
+  token.kind = kMarkKinds[static_cast<unsigned char>(text[begin])];
 }

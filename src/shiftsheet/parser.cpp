@@ -90,11 +90,18 @@ bool fail_times(Reader& reader, FaultKind kind, std::size_t offset, std::size_t 
   return false;
 }
 
+bool is_clock_digits(const Token& token)
+{
+  if (token.mark == '\0')
+    return token.whole == 3 || token.whole == 4;
+  return token.whole >= 1 && token.whole <= 2 && token.fraction == 2;
+}
+
 FaultNumber number_of(const Reader& reader, const Token& token)
 {
   FaultNumber number;
   std::size_t digits = token.begin + token.whole;
-  number.clock = token.mark == '\0' && (token.whole == 3 || token.whole == 4);
+  number.clock = token.mark == '\0' && is_clock_digits(token);
   number.whole = slice(reader, token.begin, number.clock ? digits - 2 : digits);
   if (number.clock)
     number.fraction = slice(reader, digits - 2, digits);

@@ -23,27 +23,44 @@ struct Reader {
 
 // The token ahead of the one at hand, 0 being that one.
 const Token& peek(const Reader& reader, std::size_t ahead);
+
 // Moves on to the next token; the one that was at hand stays valid until the next move.
 void advance(Reader& reader);
+
+// The line's text from begin to end.
 std::string_view slice(const Reader& reader, std::size_t begin, std::size_t end);
+
+// The text of token.
 std::string_view written(const Reader& reader, const Token& token);
+
+// The rest of the line from offset, without the blanks at its end.
 std::string_view rest_of_line(const Reader& reader, std::size_t offset);
+
 // Starts the line's fault: its kind, where it is, and the texts it names.
 Fault& fault_at(Reader& reader, FaultKind kind, std::size_t offset, std::string_view text,
                 std::string_view other = {});
+
 // The same for a fault with no more facts; false, so that a reader returns it.
 bool fail(Reader& reader, FaultKind kind, std::size_t offset, std::string_view text,
           std::string_view other = {});
+
 // The same for a fault that names the times from and to; false.
 bool fail_times(Reader& reader, FaultKind kind, std::size_t offset, std::size_t end,
                 std::int64_t from, std::int64_t to);
+
+// Whether token, a number, is a clock written without its colon: 930, 0630, 9.30 or 17,00.
+bool is_clock_digits(const Token& token);
+
 // What a fault names of a number token: a clock without its colon, as 930, cut in two.
 FaultNumber number_of(const Reader& reader, const Token& token);
+
 // The fault of a number with no unit, after the term other where there is one; false.
 bool fail_number(Reader& reader, FaultKind kind, std::size_t offset, const Token& token,
                  std::string_view other = {});
+
 // The fault of token, which no term may be; false.
 bool fail_token(Reader& reader, const Token& token);
+
 // The fault of words where a term should be, after the term or operator after, if any; false.
 bool fail_words(Reader& reader, std::size_t offset, std::string_view words,
                 std::string_view after = {});

@@ -81,6 +81,12 @@ std::uint16_t start_roles(std::string_view text, std::size_t at)
   return roles;
 }
 
+// Whether a word of text may start at text[at]: at its start, or after a blank or a '('.
+bool starts_word(std::string_view text, std::size_t at)
+{
+  return at == 0 || is_blank(text[at - 1]) || text[at - 1] == '(';
+}
+
 // The number that words[at] begins, with a decimal mark and digits after it or without; end
 // is where it ends, at where there is none or it is too long to be a time.
 FaultNumber number_in_words(std::string_view words, std::size_t at, std::size_t& end)
@@ -135,8 +141,7 @@ void read_words(std::string_view words, Fault& fault)
   std::string_view part;  // "30" for half an hour, "15" for a quarter
   for (std::size_t at = 0; at < words.size(); ++at) {
     fault.hint = fault.hint || is_digit(words[at]);
-    // A word starts at the start, or after a blank or a '('.
-    if (at > 0 && !is_blank(words[at - 1]) && words[at - 1] != '(')
+    if (!starts_word(words, at))
       continue;
     std::uint16_t roles = start_roles(words, at);
     fault.hint = fault.hint || (roles & kHint) != 0;
