@@ -389,14 +389,15 @@ bool read_operator(Reader& reader)
 bool fail_after(Reader& reader, std::string_view before, bool interval)
 {
   const Token& next = peek(reader, 0);
+  if (next.kind == TokenKind::kWord) {
+    if (!interval && peek(reader, 1).kind == TokenKind::kClock &&
+        is_time_word(written(reader, next), true))
+      return fail(reader, FaultKind::kRangeWord, next.begin, before,
+                  written(reader, peek(reader, 1)));
+    return fail_words(reader, next.begin, rest_of_line(reader, next.begin), before);
+  }
   auto from = static_cast<std::size_t>(before.data() - reader.text.data());
   switch (next.kind) {
-    case TokenKind::kWord:
-      if (!interval && peek(reader, 1).kind == TokenKind::kClock &&
-          is_time_word(written(reader, next), true))
-        return fail(reader, FaultKind::kRangeWord, next.begin, before,
-                    written(reader, peek(reader, 1)));
-      return fail_words(reader, next.begin, rest_of_line(reader, next.begin), before);
     case TokenKind::kBad:
     case TokenKind::kEnDash:
       return fail_token(reader, next);
@@ -447,9 +448,8 @@ bool read_joint(Reader& reader, std::size_t offset, bool interval, Place& place)
 }
 
 // Reads the terms of a line from the token at hand, the first in place.
-bool read_terms(Reader& reader, Place place)
+bool read_terms(Reader& reader, Place place, Beside& beside)
 {
-  Beside beside;
   for (;;) {
     SheetTerm term;
     term.op = place == Place::kMinus ? '-' : '+';
@@ -489,15 +489,16 @@ bool parse_line(std::string_view text, bool overnight, SheetLine& line, Fault& f
   lex(reader.text, 0, reader.ring[0]);
   cut_after(reader.text, reader.ring[0], reader.ring[1]);
   cut_after(reader.text, reader.ring[1], reader.ring[2]);
+  Beside beside;
   const Token& first = peek(reader, 0);
   if (first.kind == TokenKind::kPlus || first.kind == TokenKind::kDash) {
     line.kind = LineKind::kContinuation;
     Place place = first.kind == TokenKind::kPlus ? Place::kPlus : Place::kMinus;
-    if (!read_operator(reader) || !read_terms(reader, place))
+    if (!read_operator(reader) || !read_terms(reader, place, beside))
       return false;
   } else {
     line.kind = LineKind::kEntry;
-    if (!read_label(reader) || !read_terms(reader, Place::kFirst))
+    if (!read_label(reader) || !read_terms(reader, Place::kFirst, beside))
       return false;
   }
   if (line.tag.empty() && hash != std::string_view::npos)
