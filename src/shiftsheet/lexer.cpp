@@ -147,7 +147,6 @@ std::size_t meridiem_end(std::string_view text, std::size_t at, bool& pm)
   return pm || lower(text[from]) == 'a' ? from + 2 : 0;
 }
 
-// Makes token one that no term may be, with fault.
 void set_bad(Token& token, FaultKind fault)
 {
   token.kind = TokenKind::kBad;

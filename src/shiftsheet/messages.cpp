@@ -58,21 +58,16 @@ std::string number_text(const FaultNumber& number)
   return number.marked ? joined(number, ".") : std::string(number.whole);
 }
 
-// The duration that words no term tell, as 7h30m or 7.5h; empty where they tell none.
-std::string amount_text(const Fault& fault)
-{
-  std::string hours = number_text(fault.hours);
-  std::string minutes = number_text(fault.minutes);
-  return (hours.empty() ? "" : hours + "h") + (minutes.empty() ? "" : minutes + "m");
-}
-
 // What words that may hold a time could be as a term, where they tell. After a term, it is
 // taken off where they say so, and where they do not, either way; after an operator, its sign
 // is there already.
 std::string term_in_words(const Fault& fault)
 {
   bool after_term = !fault.other.empty() && !fault.after_operator;
-  std::string amount = amount_text(fault);
+  // The duration they tell, as 7h30m or 7.5h.
+  std::string hours = number_text(fault.hours);
+  std::string minutes = number_text(fault.minutes);
+  std::string amount = (hours.empty() ? "" : hours + "h") + (minutes.empty() ? "" : minutes + "m");
   if (amount.empty())
     return "a term";
   if (fault.other.empty() && fault.off)
