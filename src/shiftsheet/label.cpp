@@ -158,6 +158,13 @@ std::size_t read_label_words(Reader& reader, LabelWords& words)
 
 }  // namespace
 
+bool is_clock_digits(const Token& token)
+{
+  if (token.mark == '\0')
+    return token.whole == 3 || token.whole == 4;
+  return token.whole >= 1 && token.whole <= 2 && token.fraction == 2;
+}
+
 bool read_label(Reader& reader)
 {
   const std::size_t begin = peek(reader, 0).begin;

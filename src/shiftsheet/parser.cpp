@@ -90,13 +90,6 @@ bool fail_times(Reader& reader, FaultKind kind, std::size_t offset, std::size_t 
   return false;
 }
 
-bool is_clock_digits(const Token& token)
-{
-  if (token.mark == '\0')
-    return token.whole == 3 || token.whole == 4;
-  return token.whole >= 1 && token.whole <= 2 && token.fraction == 2;
-}
-
 FaultNumber number_of(const Reader& reader, const Token& token)
 {
   FaultNumber number;
