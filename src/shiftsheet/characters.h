@@ -23,6 +23,14 @@ inline char lower(char c)
   return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
+// Where the blanks that begin at text[at] end.
+inline std::size_t skip_blanks(std::string_view text, std::size_t at)
+{
+  while (at < text.size() && is_blank(text[at]))
+    ++at;
+  return at;
+}
+
 // A run of digits: where it ends, how many there are, and their value, which stops growing
 // once it is past 32 bits, so that no run overflows.
 struct Digits {

@@ -96,6 +96,14 @@ std::uint8_t class_of(char c)
   return kClasses[static_cast<unsigned char>(c)];
 }
 
+// Where the blanks that begin at text[at] end: skip_blanks, by the table of classes.
+std::size_t past_blanks(std::string_view text, std::size_t at)
+{
+  while (at < text.size() && class_of(text[at]) == kBlank)
+    ++at;
+  return at;
+}
+
 // How many bytes the character at text[at] takes: a byte that is no part of UTF-8 is one.
 std::size_t width_at(std::string_view text, std::size_t at)
 {
@@ -132,7 +140,7 @@ void read_word(std::string_view text, Token& token)
 // Where "am" or "pm" ends that follows text[at], blanks between or none; 0 where none does.
 std::size_t meridiem_end(std::string_view text, std::size_t at, bool& pm)
 {
-  std::size_t from = skip_blanks(text, at);
+  std::size_t from = past_blanks(text, at);
   if (from + 2 > text.size() || lower(text[from + 1]) != 'm' || !ends_token(text, from + 2))
     return 0;
   pm = lower(text[from]) == 'p';
@@ -301,13 +309,6 @@ void lex_other(std::string_view text, Token& token)
 
 }  // namespace
 
-std::size_t skip_blanks(std::string_view text, std::size_t at)
-{
-  while (at < text.size() && class_of(text[at]) == kBlank)
-    ++at;
-  return at;
-}
-
 const LookAlike* look_alike_at(std::string_view text, std::size_t at)
 {
   std::string_view character = text.substr(at, width_at(text, at));
@@ -320,7 +321,7 @@ const LookAlike* look_alike_at(std::string_view text, std::size_t at)
 
 void lex(std::string_view text, std::size_t at, Token& token)
 {
-  const std::size_t begin = skip_blanks(text, at);
+  const std::size_t begin = past_blanks(text, at);
   token = Token{};                                // kEnd, and no value
   token.blank_before = begin == 0 || begin > at;  // no token ends with a blank
   token.begin = begin;

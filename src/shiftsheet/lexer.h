@@ -60,9 +60,6 @@ struct Token {
   std::int64_t minutes;  // a clock's time of day, or a duration's length
 };
 
-// Where the blanks that begin at text[at] end.
-std::size_t skip_blanks(std::string_view text, std::size_t at);
-
 // The look-alike that is the character at text[at], or null.
 const LookAlike* look_alike_at(std::string_view text, std::size_t at);
 

@@ -471,14 +471,15 @@ bool parse_line(std::string_view text, bool overnight, SheetLine& line, Fault& f
   line.terms.clear();
   fault.kind = FaultKind::kNone;
   std::size_t hash = text.find('#');
+  std::string_view code = text.substr(0, hash);
+  if (skip_blanks(code, 0) == code.size())
+    return true;  // a blank line, or a comment
   Reader reader;
-  reader.text = text.substr(0, hash);
+  reader.text = code;
   reader.overnight = overnight;
   reader.line = &line;
   reader.fault = &fault;
   lex(reader.text, 0, reader.ring[0]);
-  if (reader.ring[0].kind == TokenKind::kEnd)
-    return true;  // a blank line, or a comment
   cut_after(reader.text, reader.ring[0], reader.ring[1]);
   cut_after(reader.text, reader.ring[1], reader.ring[2]);
   Beside beside;
