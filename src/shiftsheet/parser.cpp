@@ -178,14 +178,15 @@ bool fail_paren(Reader& reader, FaultKind kind, std::size_t open, std::string_vi
   return fail(reader, kind, open, shown, other);
 }
 
-// Reads the interval from start to end, written from offset to stop, into term.
+// Reads the interval from start to end, written from offset to stop, into term, and moves past
+// its three tokens.
 bool take_interval(Reader& reader, const Token& start, const Token& end, std::size_t offset,
                    std::size_t stop, bool paren, bool spaced, SheetTerm& term)
 {
-  std::string_view text = slice(reader, offset, stop);
   const Token& plain = start.meridiem ? end : start;
   if (start.meridiem != end.meridiem && plain.hour >= 1 && plain.hour <= kHoursOfClock)
-    return fail(reader, FaultKind::kHalfMeridiem, offset, text, written(reader, plain));
+    return fail(reader, FaultKind::kHalfMeridiem, offset, slice(reader, offset, stop),
+                written(reader, plain));
   std::int64_t to = end.minutes;
   // "12:00-4:00" could end at 16:00 as well as the next day: --overnight leaves it an error.
   bool afternoon = !end.meridiem && end.hour >= 1 && end.hour < kHoursOfClock &&
@@ -204,6 +205,7 @@ bool take_interval(Reader& reader, const Token& start, const Token& end, std::si
   term.minutes = to - start.minutes;
   term.from = start.minutes;
   term.to = to;
+  advance_by(reader, 3);
   return true;
 }
 
@@ -231,10 +233,7 @@ bool read_paren_interval(Reader& reader, SheetTerm& term)
     return fail_paren(reader, FaultKind::kParenNoEnd, open);
   if (peek(reader, 2).kind != TokenKind::kClose)
     return fail_paren(reader, FaultKind::kParenNoClose, open);
-  if (!take_interval(reader, start, end, open, peek(reader, 2).end, true, false, term))
-    return false;
-  advance_by(reader, 3);
-  return true;
+  return take_interval(reader, start, end, open, peek(reader, 2).end, true, false, term);
 }
 
 // The fault of a clock or a duration before a dash and hours, "22h-6h" or "9:00-17": a range
@@ -267,10 +266,7 @@ bool read_dash_interval(Reader& reader, Place place, SheetTerm& term)
     return fail(reader, FaultKind::kBadEnd, token.begin, written(reader, token));
   if (!next.time_of_day)
     return fail(reader, FaultKind::kBadEnd, next.begin, written(reader, next));
-  if (!take_interval(reader, token, next, token.begin, next.end, false, spaced, term))
-    return false;
-  advance_by(reader, 3);
-  return true;
+  return take_interval(reader, token, next, token.begin, next.end, false, spaced, term);
 }
 
 // Reads the term at hand into term, in place.
