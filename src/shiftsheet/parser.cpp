@@ -6,7 +6,6 @@
 
 #include "shiftsheet/characters.h"
 #include "shiftsheet/reader.h"
-#include "shiftsheet/time_words.h"
 
 // The parser holds the token at hand and the two after it. A fault is decided where it stops,
 // and recorded with every fact that its words need.
