@@ -1,6 +1,7 @@
 #include "shiftsheet/lexer.h"
 
 #include <array>
+#include <utility>
 
 #include "core/time_values.h"
 #include "shiftsheet/characters.h"
@@ -36,12 +37,21 @@ constexpr std::array<LookAlike, 18> kLookAlikes = {{
     {"\xAD", "a soft hyphen in Windows-1252", kOperator, "-", false},
 }};
 
+// The marks that are each a token of their own.
+constexpr std::array<std::pair<char, TokenKind>, 5> kMarks = {{
+    {'+', TokenKind::kPlus},
+    {'-', TokenKind::kDash},
+    {'(', TokenKind::kOpen},
+    {')', TokenKind::kClose},
+    {',', TokenKind::kComma},
+}};
+
 // What each byte is to the lexer, looked up once per byte.
 enum CharClass : std::uint8_t {
   kPlain = 0,
   kBlank = 1,
   kDigit = 2,
-  kMark = 4,     // + - ( ) , each a token of its own
+  kMark = 4,     // one of kMarks
   kControl = 8,  // no line may hold one
   kHigh = 16,    // part of a character past ASCII, which may be a look-alike
 };
@@ -63,19 +73,30 @@ constexpr std::array<std::uint8_t, kBytes> make_classes()
   }
   classes[' '] = kBlank;
   classes['\t'] = kBlank;
-  for (char c : {'+', '-', '(', ')', ','})
-    classes[static_cast<unsigned char>(c)] = kMark;
+  for (const auto& mark : kMarks)
+    classes[static_cast<unsigned char>(mark.first)] = kMark;
   return classes;
 }
 
 constexpr std::array<std::uint8_t, kBytes> kClasses = make_classes();
+
+// The kind of each byte that is a mark, looked up as its class is.
+constexpr std::array<TokenKind, kBytes> make_mark_kinds()
+{
+  std::array<TokenKind, kBytes> kinds{};
+  for (const auto& mark : kMarks)
+    kinds[static_cast<unsigned char>(mark.first)] = mark.second;
+  return kinds;
+}
+
+constexpr std::array<TokenKind, kBytes> kMarkKinds = make_mark_kinds();
 
 std::uint8_t class_of(char c)
 {
   return kClasses[static_cast<unsigned char>(c)];
 }
 
-// Where the blanks that begin at text[at] end.
+// Where the blanks that begin at text[at] end: skip_blanks, by the table of classes.
 std::size_t past_blanks(std::string_view text, std::size_t at)
 {
   while (at < text.size() && class_of(text[at]) == kBlank)
@@ -88,22 +109,6 @@ std::size_t width_at(std::string_view text, std::size_t at)
 {
   std::size_t length = utf8_length(text.substr(at));
   return length == 0 ? 1 : length;
-}
-
-TokenKind mark_kind(char c)
-{
-  switch (c) {
-    case '+':
-      return TokenKind::kPlus;
-    case '-':
-      return TokenKind::kDash;
-    case '(':
-      return TokenKind::kOpen;
-    case ')':
-      return TokenKind::kClose;
-    default:  // ',', the last
-      return TokenKind::kComma;
-  }
 }
 
 // Whether a token ends before text[at], a character's first byte: at a blank, a mark, a
@@ -198,7 +203,7 @@ void value_duration(std::string_view text, const Digits& first, const Digits& pa
 
 // Reads what follows the first digits of a number token into token: a colon and minutes, a
 // unit, a decimal mark and digits. The digits after the first, and where it all ends, are
-// returned.
+// returned. Only a colon may follow no digits, as in ":30".
 Digits read_unit(std::string_view text, const Digits& first, char unit, Token& token)
 {
   const bool more = first.end + 1 < text.size() && is_digit(text[first.end + 1]);
@@ -218,13 +223,13 @@ Digits read_unit(std::string_view text, const Digits& first, char unit, Token& t
       token.unit = 'h';
       ++part.end;
     }
-  } else if (first.length > 0 && unit == 'h') {
+  } else if (unit == 'h') {
     token.kind = TokenKind::kDuration;
     token.unit = 'h';
     part = read_digits(text, first.end + 1);
     if (part.length > 0 && part.end < text.size() && lower(text[part.end]) == 'm')
       ++part.end;
-  } else if (first.length > 0 && unit == 'm') {
+  } else if (unit == 'm') {
     token.kind = TokenKind::kDuration;
     token.unit = 'm';
     part.end = first.end + 1;
@@ -266,7 +271,7 @@ void lex_number(std::string_view text, Token& token)
   bool pm = false;
   std::size_t meridiem = 0;
   if (token.kind == TokenKind::kClock ||
-      (token.kind == TokenKind::kNumber && part.end == first.end && first.length > 0))
+      (token.kind == TokenKind::kNumber && part.end == first.end))
     meridiem = meridiem_end(text, part.end, pm);
   token.end = meridiem != 0 ? meridiem : part.end;
   if (!ends_token(text, token.end))
@@ -324,8 +329,7 @@ void lex(std::string_view text, std::size_t at, Token& token)
   if (begin == text.size())
     return;
   token.end = begin + 1;
-  if (class_of(text[begin]) == kMark)
-    token.kind = mark_kind(text[begin]);
-  else
-    lex_other(text, token);
+  if (class_of(text[begin]) != kMark)
+    return lex_other(text, token);
+  token.kind = kMarkKinds[static_cast<unsigned char>(text[begin])];
 }

@@ -46,21 +46,16 @@ std::string describe_foreign(const Fault& fault)
          look_alike->meant;
 }
 
+// A number's whole part and its fraction with mark between: 9:30 for the clock 930.
+std::string joined(const FaultNumber& number, const char* mark)
+{
+  return std::string(number.whole) + mark + std::string(number.fraction);
+}
+
 // A number as written, its decimal mark a point: 7.5 for 7,5.
 std::string number_text(const FaultNumber& number)
 {
-  std::string text(number.whole);
-  if (number.marked)
-    text.append(".").append(number.fraction);
-  return text;
-}
-
-// The duration that words no term tell, as 7h30m or 7.5h; empty where they tell none.
-std::string amount_text(const Fault& fault)
-{
-  std::string hours = number_text(fault.hours);
-  std::string minutes = number_text(fault.minutes);
-  return (hours.empty() ? "" : hours + "h") + (minutes.empty() ? "" : minutes + "m");
+  return number.marked ? joined(number, ".") : std::string(number.whole);
 }
 
 // What words that may hold a time could be as a term, where they tell. After a term, it is
@@ -69,7 +64,10 @@ std::string amount_text(const Fault& fault)
 std::string term_in_words(const Fault& fault)
 {
   bool after_term = !fault.other.empty() && !fault.after_operator;
-  std::string amount = amount_text(fault);
+  // The duration they tell, as 7h30m or 7.5h.
+  std::string hours = number_text(fault.hours);
+  std::string minutes = number_text(fault.minutes);
+  std::string amount = (hours.empty() ? "" : hours + "h") + (minutes.empty() ? "" : minutes + "m");
   if (amount.empty())
     return "a term";
   if (fault.other.empty() && fault.off)
@@ -99,7 +97,7 @@ std::string describe_number(const Fault& fault)
   std::string whole(number.whole);
   std::string fraction(number.fraction);
   if (number.clock)
-    return shown + " is no clock: write hours:minutes, as " + whole + ":" + fraction;
+    return shown + " is no clock: write hours:minutes, as " + joined(number, ":");
   if (!number.marked)
     return shown + " has no unit: write " + whole + "h for hours, or " + whole + "m for minutes";
   // Decimal hours are a whole number of minutes where the fraction's minutes are: 9.30 is
@@ -128,8 +126,7 @@ std::string describe_decimal(const Fault& fault)
     decimal = "is " + clock_text(hours * kHour + part * kHour / kHundredths);
   std::string clock = "is no time";
   if (hundredths && part < kHour)
-    clock = "is " + clock_text(hours * kHour + part) + " (write " + std::string(number.whole) +
-            "h" + std::string(number.fraction) + ")";
+    clock = "is " + clock_text(hours * kHour + part) + " (write " + joined(number, "h") + ")";
   return quote(fault.text) + " could be read two ways: as decimal hours it " + decimal +
          ", and as hours and minutes it " + clock +
          "; decimal hours take a tenth or a quarter, as 7.5h or 7.25h";
@@ -193,12 +190,6 @@ std::string without_blanks(std::string_view text)
       kept += c;
   }
   return kept;
-}
-
-// A clock written without its colon with the colon put in, as 9:30 for 930 or 9.30.
-std::string with_colon(const FaultNumber& number)
-{
-  return std::string(number.whole) + ":" + std::string(number.fraction);
 }
 
 // A date given as 20261207, as a message writes it: 2026-12-07.
@@ -289,8 +280,8 @@ std::string describe(const Fault& fault)
       return text + " is no time of day: write hours, a colon and the minutes in two digits, " +
              "below 60, as 17:45";
     case FaultKind::kClockRange:
-      return text + " is no interval: write hours:minutes, as " + with_colon(fault.number) + "-" +
-             with_colon(fault.end);
+      return text + " is no interval: write hours:minutes, as " + joined(fault.number, ":") + "-" +
+             joined(fault.end, ":");
     case FaultKind::kSideBySide:
       return text + " and " + other + " need + or - between them, as only intervals stand side " +
              "by side; or # before " + other + ", if it is a note";

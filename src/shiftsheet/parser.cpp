@@ -1,21 +1,19 @@
 #include "shiftsheet/parser.h"
 
-#include <array>
 #include <iterator>
 #include <map>
+#include <optional>
 
 #include "shiftsheet/characters.h"
-#include "shiftsheet/lexer.h"
 #include "shiftsheet/reader.h"
-#include "shiftsheet/time_words.h"
 
 // The parser holds the token at hand and the two after it. A fault is decided where it stops,
 // and recorded with every fact that its words need.
 
 namespace {
 
-// The shortest afternoon that makes "12:00-4:00" two ways to read, even with --overnight.
-constexpr std::int64_t kShortestAfternoon = 3 * kHour;
+// The ring's size is a power of two, so that an index wraps with a mask.
+constexpr std::size_t kRingMask = 3;
 
 // Cuts into token the token after last; nothing follows the end.
 void cut_after(std::string_view text, const Token& last, Token& token)
@@ -26,18 +24,21 @@ void cut_after(std::string_view text, const Token& last, Token& token)
     lex(text, last.end, token);
 }
 
-// The ring's size is a power of two, so that an index wraps with a mask.
-constexpr std::size_t kRingMask = 3;
+// The text from begin to end, without the blanks at its end.
+std::string_view trimmed(const Reader& reader, std::size_t begin, std::size_t end)
+{
+  while (end > begin && is_blank(reader.text[end - 1]))
+    --end;
+  return slice(reader, begin, end);
+}
 
 }  // namespace
 
-// The token ahead of the one at hand, 0 being that one.
 const Token& peek(const Reader& reader, std::size_t ahead)
 {
   return reader.ring[(reader.head + ahead) & kRingMask];
 }
 
-// Moves on to the next token; the one that was at hand stays valid until the next move.
 void advance(Reader& reader)
 {
   cut_after(reader.text, peek(reader, 2), reader.ring[(reader.head + 3) & kRingMask]);
@@ -54,16 +55,11 @@ std::string_view written(const Reader& reader, const Token& token)
   return slice(reader, token.begin, token.end);
 }
 
-// The rest of the line from offset, without the blanks at its end.
 std::string_view rest_of_line(const Reader& reader, std::size_t offset)
 {
-  std::size_t end = reader.text.size();
-  while (end > offset && is_blank(reader.text[end - 1]))
-    --end;
-  return slice(reader, offset, end);
+  return trimmed(reader, offset, reader.text.size());
 }
 
-// Starts the line's fault: its kind, where it is, and the texts it names.
 Fault& fault_at(Reader& reader, FaultKind kind, std::size_t offset, std::string_view text,
                 std::string_view other)
 {
@@ -84,12 +80,20 @@ bool fail(Reader& reader, FaultKind kind, std::size_t offset, std::string_view t
   return false;
 }
 
-// What a fault names of a number token: a clock without its colon, as 930, cut in two.
+bool fail_times(Reader& reader, FaultKind kind, std::size_t offset, std::size_t end,
+                std::int64_t from, std::int64_t to)
+{
+  Fault& fault = fault_at(reader, kind, offset, slice(reader, offset, end));
+  fault.from = from;
+  fault.to = to;
+  return false;
+}
+
 FaultNumber number_of(const Reader& reader, const Token& token)
 {
   FaultNumber number;
   std::size_t digits = token.begin + token.whole;
-  number.clock = token.mark == '\0' && (token.whole == 3 || token.whole == 4);
+  number.clock = token.mark == '\0' && is_clock_digits(token);
   number.whole = slice(reader, token.begin, number.clock ? digits - 2 : digits);
   if (number.clock)
     number.fraction = slice(reader, digits - 2, digits);
@@ -101,24 +105,21 @@ FaultNumber number_of(const Reader& reader, const Token& token)
   return number;
 }
 
-// Whether token, a number, is a clock written without its colon: 930, 0630, 9.30 or 17,00.
-bool is_clock_digits(const Token& token)
+bool fail_number(Reader& reader, FaultKind kind, std::size_t offset, const Token& token,
+                 std::string_view other)
 {
-  if (token.mark == '\0')
-    return token.whole == 3 || token.whole == 4;
-  return token.whole >= 1 && token.whole <= 2 && token.fraction == 2;
+  fault_at(reader, kind, offset, written(reader, token), other).number = number_of(reader, token);
+  return false;
 }
 
 bool fail_token(Reader& reader, const Token& token)
 {
-  Fault& fault = fault_at(reader, token.bad, token.begin, written(reader, token));
-  fault.number = number_of(reader, token);
+  fail_number(reader, token.bad, token.begin, token);
   if (token.bad == FaultKind::kForeign)
-    fault.look_alike = look_alike_at(reader.text, token.begin);
+    reader.fault->look_alike = look_alike_at(reader.text, token.begin);
   return false;
 }
 
-// The fault of words where a term should be, after the term or operator after, if any.
 bool fail_words(Reader& reader, std::size_t offset, std::string_view words, std::string_view after)
 {
   read_words(words, fault_at(reader, FaultKind::kWords, offset, words, after));
@@ -126,6 +127,46 @@ bool fail_words(Reader& reader, std::size_t offset, std::string_view words, std:
 }
 
 namespace {
+
+// The shortest afternoon that makes "12:00-4:00" two ways to read, even with --overnight.
+constexpr std::int64_t kShortestAfternoon = 3 * kHour;
+
+// Where a term is read: what stands before it says how a dash after a clock reads.
+enum class Place {
+  kFirst,   // an entry's first term: "9:00-17:00" and "9:00 - 17:00" are intervals
+  kBeside,  // beside an interval, with blanks or a comma between: another interval
+  kPlus,    // after +: "9:00-12:00" is an interval, "9:00 - 12:00" could be either
+  kMinus,   // after -: a clock is subtracted, and a dash after it is a minus
+};
+
+// The intervals side by side so far, none of which overlaps another: in ascending order, as
+// most lines write them, or else kept ordered by start, so that each new one is checked in
+// one look-up and not against every one before it.
+struct Beside {
+  bool ascending = true;
+  std::int64_t end = 0;  // where the last ends, while they ascend
+  std::optional<std::map<std::int64_t, std::int64_t>> spans;  // start to end, once they do not
+};
+
+void advance_by(Reader& reader, int moves)
+{
+  for (int i = 0; i < moves; ++i)
+    advance(reader);
+}
+
+bool is_dash(const Token& token)
+{
+  return token.kind == TokenKind::kDash || token.kind == TokenKind::kEnDash;
+}
+
+// Whether the tokens at hand begin an interval, of either form.
+bool begins_interval(const Reader& reader)
+{
+  if (peek(reader, 0).kind == TokenKind::kOpen)
+    return true;
+  return peek(reader, 0).kind == TokenKind::kClock && is_dash(peek(reader, 1)) &&
+         peek(reader, 2).kind == TokenKind::kClock;
+}
 
 // A fault of the interval in parentheses that begins at text[open], shown to its ')'.
 bool fail_paren(Reader& reader, FaultKind kind, std::size_t open, std::string_view other = {})
@@ -136,13 +177,15 @@ bool fail_paren(Reader& reader, FaultKind kind, std::size_t open, std::string_vi
   return fail(reader, kind, open, shown, other);
 }
 
-// Reads the interval from start to end, written as text at offset, into term.
+// Reads the interval from start to end, written from offset to stop, into term, and moves past
+// its three tokens.
 bool take_interval(Reader& reader, const Token& start, const Token& end, std::size_t offset,
-                   std::string_view text, bool paren, bool spaced, SheetTerm& term)
+                   std::size_t stop, bool paren, bool spaced, SheetTerm& term)
 {
   const Token& plain = start.meridiem ? end : start;
   if (start.meridiem != end.meridiem && plain.hour >= 1 && plain.hour <= kHoursOfClock)
-    return fail(reader, FaultKind::kHalfMeridiem, offset, text, written(reader, plain));
+    return fail(reader, FaultKind::kHalfMeridiem, offset, slice(reader, offset, stop),
+                written(reader, plain));
   std::int64_t to = end.minutes;
   // "12:00-4:00" could end at 16:00 as well as the next day: --overnight leaves it an error.
   bool afternoon = !end.meridiem && end.hour >= 1 && end.hour < kHoursOfClock &&
@@ -151,9 +194,8 @@ bool take_interval(Reader& reader, const Token& start, const Token& end, std::si
     to += kDay;
   if (to <= start.minutes) {
     FaultKind kind = to == start.minutes ? FaultKind::kEndsAtStart : FaultKind::kEndsBefore;
-    Fault& fault = fault_at(reader, kind, offset, text);
-    fault.from = start.minutes;
-    fault.to = to;
+    fail_times(reader, kind, offset, stop, start.minutes, to);
+    Fault& fault = *reader.fault;
     fault.paren = paren;
     fault.spaced = spaced;
     fault.end_marked = end.meridiem;
@@ -162,13 +204,8 @@ bool take_interval(Reader& reader, const Token& start, const Token& end, std::si
   term.minutes = to - start.minutes;
   term.from = start.minutes;
   term.to = to;
+  advance_by(reader, 3);
   return true;
-}
-
-void advance_by(Reader& reader, int moves)
-{
-  for (int i = 0; i < moves; ++i)
-    advance(reader);
 }
 
 // Reads "(start,end)", the token at hand being its "(".
@@ -184,7 +221,7 @@ bool read_paren_interval(Reader& reader, SheetTerm& term)
     return fail_paren(reader, FaultKind::kParenNoStart, open);
   advance_by(reader, 2);
   const Token& comma = peek(reader, 0);
-  if (comma.kind == TokenKind::kDash || comma.kind == TokenKind::kEnDash)
+  if (is_dash(comma))
     return fail_paren(reader, FaultKind::kParenDash, open, written(reader, comma));
   if (comma.kind != TokenKind::kComma)
     return fail_paren(reader, FaultKind::kParenNoComma, open);
@@ -195,18 +232,7 @@ bool read_paren_interval(Reader& reader, SheetTerm& term)
     return fail_paren(reader, FaultKind::kParenNoEnd, open);
   if (peek(reader, 2).kind != TokenKind::kClose)
     return fail_paren(reader, FaultKind::kParenNoClose, open);
-  const std::size_t close = peek(reader, 2).end;
-  if (!take_interval(reader, start, end, open, slice(reader, open, close), true, false, term))
-    return false;
-  advance_by(reader, 3);
-  return true;
-}
-
-// The operator that place follows, as a message names it.
-std::string_view operator_before(Place place)
-{
-  // Words stand where a term should only after an operator: a label takes them elsewhere.
-  return place == Place::kPlus ? "+" : "-";
+  return take_interval(reader, start, end, open, peek(reader, 2).end, true, false, term);
 }
 
 // The fault of a clock or a duration before a dash and hours, "22h-6h" or "9:00-17": a range
@@ -221,21 +247,32 @@ bool check_hour_range(Reader& reader, Place place)
   if (peek(reader, 1).kind != TokenKind::kDash ||
       !((token.hour_form && next.hour_form) || hour_end))
     return true;
-  Fault& fault =
-      fault_at(reader, FaultKind::kHourRange, token.begin, slice(reader, token.begin, next.end));
-  fault.from = token.minutes;
-  fault.to = hour_end ? next.hour * kHour : next.minutes;
-  return false;
+  return fail_times(reader, FaultKind::kHourRange, token.begin, next.end, token.minutes,
+                    hour_end ? next.hour * kHour : next.minutes);
 }
 
-// Reads the term at hand into term, in place; interval says whether it is one.
-bool read_term(Reader& reader, Place place, SheetTerm& term, bool& interval)
+// Reads the interval "start-end" at hand into term.
+bool read_dash_interval(Reader& reader, Place place, SheetTerm& term)
 {
-  const Token& token = peek(reader, 0);  // valid through one move
+  const Token& token = peek(reader, 0);
   const Token& dash = peek(reader, 1);
   const Token& next = peek(reader, 2);
+  bool spaced = dash.blank_before || next.blank_before;
+  if (dash.kind == TokenKind::kDash && place == Place::kPlus && spaced)
+    return fail(reader, FaultKind::kEitherDash, token.begin, written(reader, token),
+                written(reader, next));
+  if (!token.time_of_day)
+    return fail(reader, FaultKind::kBadEnd, token.begin, written(reader, token));
+  if (!next.time_of_day)
+    return fail(reader, FaultKind::kBadEnd, next.begin, written(reader, next));
+  return take_interval(reader, token, next, token.begin, next.end, false, spaced, term);
+}
+
+// Reads the term at hand into term, in place.
+bool read_term(Reader& reader, Place place, SheetTerm& term)
+{
+  const Token& token = peek(reader, 0);  // valid through one move
   term.offset = token.begin;
-  interval = token.kind == TokenKind::kOpen;
   switch (token.kind) {
     case TokenKind::kOpen:
       return read_paren_interval(reader, term);
@@ -243,14 +280,13 @@ bool read_term(Reader& reader, Place place, SheetTerm& term, bool& interval)
     case TokenKind::kEnDash:
       return fail_token(reader, token);
     case TokenKind::kNumber:
-      if (dash.kind != TokenKind::kWord) {  // "30 min lunch" is words
-        fault_at(reader, FaultKind::kNumber, token.begin, written(reader, token)).number =
-            number_of(reader, token);
-        return false;
-      }
+      if (peek(reader, 1).kind != TokenKind::kWord)  // "30 min lunch" is words
+        return fail_number(reader, FaultKind::kNumber, token.begin, token);
       [[fallthrough]];
     case TokenKind::kWord:
-      fail_words(reader, token.begin, rest_of_line(reader, token.begin), operator_before(place));
+      // Words stand where a term should only after an operator: a label takes them elsewhere.
+      fail_words(reader, token.begin, rest_of_line(reader, token.begin),
+                 place == Place::kPlus ? "+" : "-");
       reader.fault->after_operator = true;
       return false;
     case TokenKind::kClock:
@@ -261,31 +297,13 @@ bool read_term(Reader& reader, Place place, SheetTerm& term, bool& interval)
   }
   if (!check_hour_range(reader, place))
     return false;
-  bool dashed = token.kind == TokenKind::kClock && next.kind == TokenKind::kClock &&
-                (dash.kind == TokenKind::kDash || dash.kind == TokenKind::kEnDash);
-  bool spaced = dash.blank_before || next.blank_before;
-  if (dashed && dash.kind == TokenKind::kDash && place == Place::kPlus && spaced)
-    return fail(reader, FaultKind::kEitherDash, token.begin, written(reader, token),
-                written(reader, next));
-  if (dashed && (place != Place::kMinus || dash.kind == TokenKind::kEnDash)) {
-    interval = true;
-    if (!token.time_of_day)
-      return fail(reader, FaultKind::kBadEnd, token.begin, written(reader, token));
-    if (!next.time_of_day)
-      return fail(reader, FaultKind::kBadEnd, next.begin, written(reader, next));
-    if (!take_interval(reader, token, next, token.begin, slice(reader, token.begin, next.end),
-                       false, spaced, term))
-      return false;
-    advance_by(reader, 3);
-    return true;
-  }
-  if (token.meridiem) {
-    fault_at(reader, FaultKind::kLoneMeridiem, token.begin, written(reader, token)).from =
-        token.minutes;
-    return false;
-  }
-  reader.open_clock = token.kind == TokenKind::kClock && token.mark == ':' && token.fraction == 0 &&
-                      !token.meridiem;
+  // After -, a dash is a minus; an en dash makes an interval all the same.
+  if (begins_interval(reader) &&
+      (place != Place::kMinus || peek(reader, 1).kind == TokenKind::kEnDash))
+    return read_dash_interval(reader, place, term);
+  if (token.meridiem)
+    return fail_times(reader, FaultKind::kLoneMeridiem, token.begin, token.end, token.minutes, 0);
+  reader.open_clock = token.kind == TokenKind::kClock && token.mark == ':' && token.fraction == 0;
   term.minutes = token.minutes;
   advance(reader);
   return true;
@@ -304,11 +322,9 @@ bool fail_overlap(Reader& reader)
   std::size_t end = terms[i].offset;
   while (is_blank(reader.text[end - 1]) || reader.text[end - 1] == ',')
     --end;
-  std::size_t stop = peek(reader, 0).begin;
-  while (is_blank(reader.text[stop - 1]))
-    --stop;
-  Fault& fault = fault_at(reader, FaultKind::kOverlap, last.offset,
-                          slice(reader, other.offset, end), slice(reader, last.offset, stop));
+  Fault& fault =
+      fault_at(reader, FaultKind::kOverlap, last.offset, slice(reader, other.offset, end),
+               trimmed(reader, last.offset, peek(reader, 0).begin));
   fault.from = last.from;
   fault.to = last.to;
   return false;
@@ -316,11 +332,10 @@ bool fail_overlap(Reader& reader)
 
 // Whether the interval just read, the last of the line's terms, overlaps none that it stands
 // beside; they overlap none of each other.
-bool check_overlap(Reader& reader)
+bool check_overlap(Reader& reader, Beside& beside)
 {
   const std::vector<SheetTerm>& terms = reader.line->terms;
   const SheetTerm& last = terms.back();
-  Beside& beside = reader.beside;
   if (!last.beside) {
     beside.ascending = true;
     beside.end = last.to;
@@ -344,16 +359,6 @@ bool check_overlap(Reader& reader)
   return true;
 }
 
-// Whether the tokens at hand begin an interval, of either form.
-bool begins_interval(const Reader& reader)
-{
-  if (peek(reader, 0).kind == TokenKind::kOpen)
-    return true;
-  TokenKind dash = peek(reader, 1).kind;
-  return peek(reader, 0).kind == TokenKind::kClock && peek(reader, 2).kind == TokenKind::kClock &&
-         (dash == TokenKind::kDash || dash == TokenKind::kEnDash);
-}
-
 // Reads the operator at hand, which a term must follow on its line.
 bool read_operator(Reader& reader)
 {
@@ -374,7 +379,7 @@ bool fail_after(Reader& reader, std::string_view before, bool interval)
   const Token& next = peek(reader, 0);
   if (next.kind == TokenKind::kWord) {
     if (!interval && peek(reader, 1).kind == TokenKind::kClock &&
-        is_range_word(written(reader, next)))
+        is_time_word(written(reader, next), true))
       return fail(reader, FaultKind::kRangeWord, next.begin, before,
                   written(reader, peek(reader, 1)));
     return fail_words(reader, next.begin, rest_of_line(reader, next.begin), before);
@@ -391,9 +396,7 @@ bool fail_after(Reader& reader, std::string_view before, bool interval)
         return fail(reader, FaultKind::kBlankInClock, from, slice(reader, from, next.end));
       if (peek(reader, 1).kind == TokenKind::kWord)
         return fail_words(reader, next.begin, rest_of_line(reader, next.begin), before);
-      fault_at(reader, FaultKind::kNumber, next.begin, written(reader, next), before).number =
-          number_of(reader, next);
-      return false;
+      return fail_number(reader, FaultKind::kNumber, next.begin, next, before);
     default:
       break;
   }
@@ -412,24 +415,19 @@ bool fail_after(Reader& reader, std::string_view before, bool interval)
 }
 
 // Reads what follows the term that begins at offset, not the end of the line: an operator,
-// which sets op and place for the next term, or blanks or a comma between intervals.
-bool read_joint(Reader& reader, std::size_t offset, bool interval, Place& place, char& op)
+// which sets place for the next term, or blanks or a comma between intervals.
+bool read_joint(Reader& reader, std::size_t offset, bool interval, Place& place)
 {
   const Token& next = peek(reader, 0);  // valid through the one move below
   if (next.kind == TokenKind::kPlus || next.kind == TokenKind::kDash) {
-    op = next.kind == TokenKind::kPlus ? '+' : '-';
     place = next.kind == TokenKind::kPlus ? Place::kPlus : Place::kMinus;
     return read_operator(reader);
   }
-  std::size_t stop = next.begin;
-  while (stop > offset && is_blank(reader.text[stop - 1]))
-    --stop;
-  std::string_view before = slice(reader, offset, stop);
+  std::string_view before = trimmed(reader, offset, next.begin);
   if (next.kind == TokenKind::kComma)
     advance(reader);
   if (interval && begins_interval(reader)) {
     place = Place::kBeside;
-    op = '+';
     return true;
   }
   if (next.kind == TokenKind::kComma)
@@ -437,23 +435,23 @@ bool read_joint(Reader& reader, std::size_t offset, bool interval, Place& place,
   return fail_after(reader, before, interval);
 }
 
-// Reads the terms of a line from the token at hand, the first in place, with op before it.
-bool read_terms(Reader& reader, Place place, char op)
+// Reads the terms of a line from the token at hand, the first in place.
+bool read_terms(Reader& reader, Place place, Beside& beside)
 {
   for (;;) {
     SheetTerm term;
-    term.op = op;
+    term.op = place == Place::kMinus ? '-' : '+';
     term.beside = place == Place::kBeside;
-    bool interval = false;
     reader.open_clock = false;
-    if (!read_term(reader, place, term, interval))
+    if (!read_term(reader, place, term))
       return false;
     reader.line->terms.push_back(term);
-    if (interval && !check_overlap(reader))
+    bool interval = term.to > term.from;  // an interval ends after it starts; other terms have 0
+    if (interval && !check_overlap(reader, beside))
       return false;
     if (peek(reader, 0).kind == TokenKind::kEnd)
       return true;
-    if (!read_joint(reader, term.offset, interval, place, op))
+    if (!read_joint(reader, term.offset, interval, place))
       return false;
   }
 }
@@ -479,16 +477,16 @@ bool parse_line(std::string_view text, bool overnight, SheetLine& line, Fault& f
   lex(reader.text, 0, reader.ring[0]);
   cut_after(reader.text, reader.ring[0], reader.ring[1]);
   cut_after(reader.text, reader.ring[1], reader.ring[2]);
+  Beside beside;
   const Token& first = peek(reader, 0);
   if (first.kind == TokenKind::kPlus || first.kind == TokenKind::kDash) {
     line.kind = LineKind::kContinuation;
-    bool plus = first.kind == TokenKind::kPlus;
-    if (!read_operator(reader) ||
-        !read_terms(reader, plus ? Place::kPlus : Place::kMinus, plus ? '+' : '-'))
+    Place place = first.kind == TokenKind::kPlus ? Place::kPlus : Place::kMinus;
+    if (!read_operator(reader) || !read_terms(reader, place, beside))
       return false;
   } else {
     line.kind = LineKind::kEntry;
-    if (!read_label(reader) || !read_terms(reader, Place::kFirst, '+'))
+    if (!read_label(reader) || !read_terms(reader, Place::kFirst, beside))
       return false;
   }
   if (line.tag.empty() && hash != std::string_view::npos)

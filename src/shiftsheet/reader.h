@@ -4,8 +4,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <map>
-#include <optional>
 #include <string_view>
 
 #include "shiftsheet/fault.h"
@@ -13,24 +11,6 @@
 #include "shiftsheet/parser.h"
 
 // The parser's state as it reads a line, shared by the reading of terms and of labels.
-
-// Where a term is read: what stands before it says how a dash after a clock reads.
-enum class Place {
-  kFirst,   // an entry's first term: "9:00-17:00" and "9:00 - 17:00" are intervals
-  kBeside,  // beside an interval, with blanks or a comma between: another interval
-  kPlus,    // after +: "9:00-12:00" is an interval, "9:00 - 12:00" could be either
-  kMinus,   // after -: a clock is subtracted, and a dash after it is a minus
-};
-
-// The intervals side by side so far, none of which overlaps another: in ascending order, as
-// most lines write them, or else kept ordered by start, so that each new one is checked in
-// one look-up and not against every one before it.
-struct Beside {
-  bool ascending = true;
-  std::int64_t end = 0;  // where the last ends, while they ascend
-  std::optional<std::map<std::int64_t, std::int64_t>> spans;  // start to end, once they do not
-};
-
 struct Reader {
   std::string_view text;  // the line without its comment
   bool overnight = false;
@@ -39,7 +19,6 @@ struct Reader {
   std::size_t head = 0;
   SheetLine* line = nullptr;
   Fault* fault = nullptr;
-  Beside beside;
 };
 
 // The token ahead of the one at hand, 0 being that one.
@@ -65,18 +44,34 @@ Fault& fault_at(Reader& reader, FaultKind kind, std::size_t offset, std::string_
 bool fail(Reader& reader, FaultKind kind, std::size_t offset, std::string_view text,
           std::string_view other = {});
 
-// The fault of token, which no term may be: its own, or a number without a unit; false.
+// The same for a fault that names the times from and to; false.
+bool fail_times(Reader& reader, FaultKind kind, std::size_t offset, std::size_t end,
+                std::int64_t from, std::int64_t to);
+
+// Whether token, a number, is a clock written without its colon: 930, 0630, 9.30 or 17,00.
+bool is_clock_digits(const Token& token);
+
+// What a fault names of a number token: a clock without its colon, as 930, cut in two.
+FaultNumber number_of(const Reader& reader, const Token& token);
+
+// The fault of a number with no unit, after the term other where there is one; false.
+bool fail_number(Reader& reader, FaultKind kind, std::size_t offset, const Token& token,
+                 std::string_view other = {});
+
+// The fault of token, which no term may be; false.
 bool fail_token(Reader& reader, const Token& token);
 
 // The fault of words where a term should be, after the term or operator after, if any; false.
 bool fail_words(Reader& reader, std::size_t offset, std::string_view words,
                 std::string_view after = {});
 
-// What a fault names of a number token: a clock without its colon, as 930, cut in two.
-FaultNumber number_of(const Reader& reader, const Token& token);
+// Whether word, after a number, makes it a time or a range, as "7 hours", "10 till", "2 x";
+// with range, whether it joins two clocks, as "9:00 to 17:00".
+bool is_time_word(std::string_view word, bool range);
 
-// Whether token, a number, is a clock written without its colon: 930, 0630, 9.30 or 17,00.
-bool is_clock_digits(const Token& token);
+// Notes in fault what words that are no term tell of a time: whether they may hold one or
+// take it off, and the one duration they name, as "7,5 Std"; none for a range of times.
+void read_words(std::string_view words, Fault& fault);
 
 // Reads the label, if any, at the token at hand: the words before the first term.
 bool read_label(Reader& reader);

@@ -1,0 +1,364 @@
+#include "shiftsheet/reader.h"
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "shiftsheet/characters.h"
+
+// The words of a line that are no term: a label before the first term, its tag, and the times
+// that words may hold, by one table of the words that tell of a time.
+
+namespace {
+
+// What a word tells of the time that words may hold. A word names a unit or a range only
+// whole; it hints at a time, takes time off or names a part of an hour at the start of a
+// word too, as in "Mittagspause" or "Stunden".
+enum WordRole : std::uint16_t {
+  kHours = 1,  // makes the number before it hours
+  kMinutes = 2,
+  kRange = 4,   // joins two times, as "10 till 12"
+  kTimes = 8,   // "2 x 3h"
+  kHint = 16,   // says that a time is meant
+  kBreak = 32,  // takes a time off
+  kHalf = 64,   // half an hour, where no number is given
+  kQuarter = 128,
+  kCased = 256,  // counts only as written: "X" is more often a name
+};
+constexpr std::uint16_t kWhole = kHours | kMinutes | kRange | kTimes;
+constexpr std::uint16_t kStart = kHint | kBreak | kHalf | kQuarter;
+
+struct TimeWord {
+  std::string_view word;
+  std::uint16_t roles;
+};
+
+// clang-format off
+constexpr std::array<TimeWord, 36> kTimeWords = {{
+    {"h", kHours}, {"hr", kHours | kHint}, {"hrs", kHours}, {"hour", kHours | kHint},
+    {"hours", kHours}, {"std", kHours | kHint}, {"stunde", kHours | kHint}, {"stunden", kHours},
+    {"m", kMinutes}, {"min", kMinutes | kHint}, {"mins", kMinutes}, {"minute", kMinutes},
+    {"minutes", kMinutes}, {"minuten", kMinutes},
+    {"to", kRange}, {"bis", kRange}, {"until", kRange}, {"till", kRange}, {"thru", kRange},
+    {"x", kTimes | kCased},
+    {"pause", kHint | kBreak}, {"break", kHint | kBreak}, {"lunch", kHint | kBreak},
+    {"mittag", kHint | kBreak}, {"halb", kHint | kHalf}, {"half", kHint | kHalf},
+    {"quarter", kHint | kQuarter}, {"viertel", kHint | kQuarter},
+    {"minus", kBreak}, {"less", kBreak}, {"without", kBreak}, {"excl", kBreak}, {"off", kBreak},
+    {"deduct", kBreak}, {"abz", kBreak}, {"ohne", kBreak},
+}};
+// clang-format on
+
+// Whether text[at] begins word, in any case.
+bool begins_with(std::string_view text, std::size_t at, std::string_view word)
+{
+  if (text.size() - at < word.size())
+    return false;
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    if (lower(text[at + i]) != word[i])
+      return false;
+  }
+  return true;
+}
+
+// The roles that word has as a whole word.
+std::uint16_t whole_roles(std::string_view word)
+{
+  for (const TimeWord& entry : kTimeWords) {
+    if (word.size() != entry.word.size() || (entry.roles & kWhole) == 0)
+      continue;
+    if ((entry.roles & kCased) != 0 ? word == entry.word : begins_with(word, 0, entry.word))
+      return entry.roles & kWhole;
+  }
+  return 0;
+}
+
+// The roles of the words that text[at] begins, as the start of a word has them.
+std::uint16_t start_roles(std::string_view text, std::size_t at)
+{
+  std::uint16_t roles = 0;
+  for (const TimeWord& entry : kTimeWords) {
+    if ((entry.roles & kStart) != 0 && begins_with(text, at, entry.word))
+      roles |= entry.roles & kStart;
+  }
+  return roles;
+}
+
+// Whether a word of text may start at text[at]: at its start, or after a blank or a '('.
+bool starts_word(std::string_view text, std::size_t at)
+{
+  return at == 0 || is_blank(text[at - 1]) || text[at - 1] == '(';
+}
+
+// The number that words[at] begins, with a decimal mark and digits after it or without; end
+// is where it ends, at where there is none or it is too long to be a time.
+FaultNumber number_in_words(std::string_view words, std::size_t at, std::size_t& end)
+{
+  FaultNumber number;
+  end = read_digits(words, at).end;
+  number.whole = words.substr(at, end - at);
+  if (end + 1 < words.size() && (words[end] == '.' || words[end] == ',') &&
+      is_digit(words[end + 1])) {
+    std::size_t mark = end;
+    end = read_digits(words, mark + 1).end;
+    number.fraction = words.substr(mark + 1, end - mark - 1);
+    number.marked = true;
+  }
+  if (end - at > kLongestField)
+    end = at;
+  return number;
+}
+
+bool told(const FaultNumber& number)
+{
+  return !number.whole.empty() || !number.fraction.empty();
+}
+
+// The unit that the letters at text[at] name: 'h' for hours, 'm' for minutes, or 0.
+char unit_at(std::string_view text, std::size_t at)
+{
+  std::size_t end = at;
+  while (end < text.size() && lower(text[end]) >= 'a' && lower(text[end]) <= 'z')
+    ++end;
+  std::uint16_t roles = whole_roles(text.substr(at, end - at));
+  if ((roles & kHours) != 0)
+    return 'h';
+  return (roles & kMinutes) != 0 ? 'm' : '\0';
+}
+
+// What the words of a label read so far say of the times they may hold.
+struct LabelWords {
+  std::size_t last = 0;                          // where the last word begins
+  std::size_t suspect = std::string_view::npos;  // a number that a word of time follows
+  std::size_t range = std::string_view::npos;    // a word that joins two numbers by a dash
+  bool after_number = false;                     // the token before was a number
+  bool has_number = false;                       // the last word begins with a number:
+  Token number;                                  // this one
+  bool has_range = false;                        // the range word begins "from-to":
+  Token from;
+  Token to;
+};
+
+// Notes token, of a label, in words; joins says it is a dash inside a word.
+void note_label_token(const Reader& reader, const Token& token, bool joins, LabelWords& words)
+{
+  const std::size_t none = std::string_view::npos;
+  if (joins && words.after_number && peek(reader, 1).kind == TokenKind::kNumber &&
+      words.range == none) {
+    words.range = words.last;
+    words.has_range = words.has_number && words.number.end == token.begin;
+    words.from = words.number;
+    words.to = peek(reader, 1);
+  }
+  if (token.blank_before && words.has_number && words.suspect == none &&
+      is_time_word(written(reader, token), false))
+    words.suspect = words.number.begin;
+  // A number and its unit in one word, as 8hrs or 30min.
+  if (token.blank_before && words.suspect == none && token.kind == TokenKind::kWord &&
+      token.whole > 0 && unit_at(reader.text, token.begin + token.whole) != '\0')
+    words.suspect = token.begin;
+  if (token.blank_before) {
+    words.last = token.begin;
+    words.has_number = token.kind == TokenKind::kNumber;
+    if (words.has_number)
+      words.number = token;
+  }
+  words.after_number = token.kind == TokenKind::kNumber;
+}
+
+// Whether the word of a label that joins two numbers by a dash is no range of clocks or hours
+// without a colon: false, with the fault, where it is, as 9-5, 2200-0630 or 9.30-5.30.
+bool check_range_word(Reader& reader, const LabelWords& words, std::size_t end)
+{
+  const Token& from = words.from;
+  const Token& to = words.to;
+  if (!words.has_range || (to.end < end && !is_blank(reader.text[to.end])))
+    return true;
+  std::string_view word = slice(reader, words.range, to.end);
+  if (is_clock_digits(from) && is_clock_digits(to)) {
+    Fault& fault = fault_at(reader, FaultKind::kClockRange, words.range, word);
+    fault.number = number_of(reader, from);
+    fault.end = number_of(reader, to);
+    return false;
+  }
+  if (from.mark != '\0' || to.mark != '\0' || from.whole > 2 || to.whole > 2)
+    return true;
+  return fail_times(reader, FaultKind::kHourRange, words.range, to.end, from.hour * kHour,
+                    to.hour * kHour);
+}
+
+// The fault of a label that no term follows, the token at hand being the end or a mark: its
+// last word was probably meant as a term.
+bool fail_label_alone(Reader& reader, std::size_t begin, const LabelWords& words, std::size_t end)
+{
+  const Token& next = peek(reader, 0);
+  const Token& number = words.number;
+  const bool last_number = words.has_number && number.end == end;
+  // "Mon 9-5:30": the start of an interval without its colon.
+  if (last_number && next.kind == TokenKind::kDash && peek(reader, 1).kind == TokenKind::kClock &&
+      number.mark == '\0' && number.whole <= 2) {
+    return fail_times(reader, FaultKind::kHourRange, words.last, peek(reader, 1).end,
+                      number.hour * kHour, peek(reader, 1).minutes);
+  }
+  if (last_number)
+    return fail_number(reader, FaultKind::kLabelNumber, words.last, number);
+  std::string_view label = slice(reader, begin, end);
+  if (next.kind == TokenKind::kEnd) {
+    read_words(label, fault_at(reader, FaultKind::kLabelAlone, begin, label));
+    return false;
+  }
+  return fail(reader, FaultKind::kLabelThenMark, next.begin, label, written(reader, next));
+}
+
+// The tag that text[at], an @, begins where it begins a word: up to a blank or a mark, as
+// "@acme" in "@acme, after lunch"; empty where it is none.
+std::string_view tag_at(std::string_view text, std::size_t at)
+{
+  std::size_t end = at + 1;
+  while (end < text.size() && !is_blank(text[end]) &&
+         std::string_view(",;:.!?()[]{}'\"").find(text[end]) == std::string_view::npos)
+    ++end;
+  if ((at > 0 && std::string_view(" \t#(\"'[").find(text[at - 1]) == std::string_view::npos) ||
+      end == at + 1)
+    return {};
+  return text.substr(at, end - at);
+}
+
+// The first colon or comma of a label, which no label may hold; 0 where there is none. A loop,
+// where find_first_of would look up each character in a call of its own.
+char first_mark(std::string_view label)
+{
+  for (char c : label) {
+    if (c == ':' || c == ',')
+      return c;
+  }
+  return '\0';
+}
+
+bool is_digits_and_blanks(std::string_view text)
+{
+  for (char c : text) {
+    if (!is_digit(c) && !is_blank(c))
+      return false;
+  }
+  return true;
+}
+
+// Reads the words of a label from the token at hand into words; where they end.
+std::size_t read_label_words(Reader& reader, LabelWords& words)
+{
+  const std::size_t begin = peek(reader, 0).begin;
+  std::size_t end = begin;
+  words.last = begin;
+  for (;;) {
+    const Token& token = peek(reader, 0);
+    const Token& next = peek(reader, 1);
+    // A dash inside a word, as in 2026-12-07, is the label's.
+    bool joins = token.kind == TokenKind::kDash && end > begin && !token.blank_before &&
+                 !next.blank_before &&
+                 (next.kind == TokenKind::kWord || next.kind == TokenKind::kNumber);
+    if (token.kind != TokenKind::kWord && token.kind != TokenKind::kNumber && !joins)
+      break;
+    note_label_token(reader, token, joins, words);
+    if (reader.text[token.begin] == '@' && reader.line->tag.empty())
+      reader.line->tag = tag_at(reader.text, token.begin);
+    end = token.end;
+    advance(reader);
+  }
+  // "Mon, 9:00": a comma that parts the label from its terms is taken as the label's.
+  if (end > begin && peek(reader, 0).kind == TokenKind::kComma && !peek(reader, 0).blank_before) {
+    end = peek(reader, 0).end;
+    advance(reader);
+  }
+  return end;
+}
+
+}  // namespace
+
+bool is_time_word(std::string_view word, bool range)
+{
+  std::uint16_t roles = whole_roles(word);
+  return range ? (roles & kRange) != 0 : roles != 0;
+}
+
+void read_words(std::string_view words, Fault& fault)
+{
+  bool ranged = false;
+  bool of_hour = false;
+  std::string_view part;  // "30" for half an hour, "15" for a quarter
+  for (std::size_t at = 0; at < words.size(); ++at) {
+    fault.hint = fault.hint || is_digit(words[at]);
+    if (!starts_word(words, at))
+      continue;
+    std::uint16_t roles = start_roles(words, at);
+    fault.hint = fault.hint || (roles & kHint) != 0;
+    fault.off = fault.off || (roles & kBreak) != 0;
+    std::string_view word = words.substr(at, words.find_first_of(" \t", at) - at);
+    ranged = ranged || (whole_roles(word) & (kRange | kTimes)) != 0;
+    if (ranged)
+      continue;
+    of_hour = of_hour || unit_at(words, at) == 'h';
+    part = (roles & kHalf) != 0 ? "30" : (roles & kQuarter) != 0 ? "15" : part;
+    std::size_t end = at;
+    FaultNumber number = number_in_words(words, at, end);
+    char unit = end == at ? '\0' : unit_at(words, skip_blanks(words, end));
+    if (unit == 'h')
+      fault.hours = number;
+    else if (unit == 'm')
+      fault.minutes = number;
+  }
+  if (!told(fault.hours) && !told(fault.minutes) && of_hour)
+    fault.minutes.whole = part;
+  if (ranged || (fault.hours.marked && told(fault.minutes))) {
+    fault.hours = {};
+    fault.minutes = {};
+  }
+}
+
+bool is_clock_digits(const Token& token)
+{
+  if (token.mark == '\0')
+    return token.whole == 3 || token.whole == 4;
+  return token.whole >= 1 && token.whole <= 2 && token.fraction == 2;
+}
+
+bool read_label(Reader& reader)
+{
+  const std::size_t begin = peek(reader, 0).begin;
+  LabelWords words;
+  const std::size_t end = read_label_words(reader, words);
+  const Token& next = peek(reader, 0);
+  if (next.kind == TokenKind::kEnDash ||
+      (next.kind == TokenKind::kBad && next.bad == FaultKind::kForeign))
+    return fail_token(reader, next);
+  if (end == begin)
+    return true;
+  std::string_view label = slice(reader, begin, end);
+  reader.line->label = label;
+  if (!check_range_word(reader, words, end))
+    return false;
+  if (words.suspect != std::string_view::npos)
+    return fail_words(reader, words.suspect, rest_of_line(reader, begin));
+  if (next.kind != TokenKind::kClock && next.kind != TokenKind::kDuration &&
+      next.kind != TokenKind::kOpen && next.kind != TokenKind::kBad)
+    return fail_label_alone(reader, begin, words, end);
+  char mark = first_mark(label);
+  if (mark != '\0') {
+    fault_at(reader, FaultKind::kMarkedLabel, begin, label).mark = mark;
+    return false;
+  }
+  if (!is_digits_and_blanks(label))
+    return true;
+  if (next.kind == TokenKind::kClock && reader.text[next.begin] == ':' && next.blank_before)
+    return fail(reader, FaultKind::kBlankInClock, words.last, slice(reader, words.last, next.end));
+  return fail(reader, FaultKind::kDigitsLabel, begin, label);
+}
+
+std::string_view first_tag(std::string_view text)
+{
+  std::string_view tag;
+  for (std::size_t at = text.find('@'); tag.empty() && at != std::string_view::npos;
+       at = text.find('@', at + 1))
+    tag = tag_at(text, at);
+  return tag;
+}
