@@ -214,9 +214,14 @@ std::string describe_slashes(const Fault& fault)
   return quote(fault.text) + " could be month or day first; write " + readings;
 }
 
-std::string leaves(const char* sum)
+// A sum past 32 bits, of a kind from kEntryRange to kBalanceRange, in their order.
+std::string leaves(FaultKind kind)
 {
-  return std::string(sum) + " leaves the range of " + std::string(kRange);
+  constexpr std::array<std::string_view, 6> kSums = {
+      "the entry's total",      "the total",  "the rounded time", "the balance carried",
+      "the total of its group", "the balance"};
+  auto sum = static_cast<std::size_t>(kind) - static_cast<std::size_t>(FaultKind::kEntryRange);
+  return std::string(kSums[sum]) + " leaves the range of " + std::string(kRange);
 }
 
 // A fault of the command line, which the usage text says more of.
@@ -333,17 +338,12 @@ std::string describe(const Fault& fault)
              ", below zero: a clock after - is subtracted whole, so write a break as - 0:45, or " +
              "from its start to its end as - (12:00,12:45)";
     case FaultKind::kEntryRange:
-      return leaves("the entry's total");
     case FaultKind::kTotalRange:
-      return leaves("the total");
     case FaultKind::kRoundedRange:
-      return leaves("the rounded time");
     case FaultKind::kCarriedRange:
-      return leaves("the balance carried");
     case FaultKind::kGroupRange:
-      return leaves("the total of its group");
     case FaultKind::kBalanceRange:
-      return leaves("the balance");
+      return leaves(fault.kind);
     case FaultKind::kNoDate:
       return "no date in the entry's label; write one as 2026-12-07 or 07.12.2026";
     case FaultKind::kTwoDates:
