@@ -11,7 +11,9 @@ namespace {
 // Counts a fault in a line; whether it is among those shown.
 bool count_shown(Faults& faults)
 {
-  return ++faults.in_lines <= kShownFaults;
+  bool shown = shows_next(faults);
+  ++faults.in_lines;
+  return shown;
 }
 
 void print_fault(std::string_view file, std::size_t line, std::size_t column,
@@ -22,6 +24,11 @@ void print_fault(std::string_view file, std::size_t line, std::size_t column,
 }
 
 }  // namespace
+
+bool shows_next(const Faults& faults)
+{
+  return faults.in_lines < kShownFaults;
+}
 
 void name_line_fault(Faults& faults, std::string_view file, std::size_t line, std::string_view text,
                      const Fault& fault)

@@ -16,6 +16,9 @@ struct Faults {
   std::size_t others = 0;    // files that cannot be read, and other faults of the run
 };
 
+// Whether the next fault in a line is shown, not only counted.
+bool shows_next(const Faults& faults);
+
 // Names fault, found in text, line number line of file; its column and words are worked out
 // only where it is shown.
 void name_line_fault(Faults& faults, std::string_view file, std::size_t line, std::string_view text,

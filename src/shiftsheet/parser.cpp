@@ -122,7 +122,7 @@ bool fail_token(Reader& reader, const Token& token)
 
 bool fail_words(Reader& reader, std::size_t offset, std::string_view words, std::string_view after)
 {
-  read_words(words, fault_at(reader, FaultKind::kWords, offset, words, after));
+  fault_at(reader, FaultKind::kWords, offset, words, after);
   return false;
 }
 

@@ -41,4 +41,8 @@ struct SheetLine {
 // 12:00 ends the next day.
 bool parse_line(std::string_view text, bool overnight, SheetLine& line, Fault& fault);
 
+// Finds in fault's texts what its words tell of a time, which only a fault that is shown is
+// worth the cost of: words that are no term, and a label that no term follows.
+void explain_fault(Fault& fault);
+
 #endif  // SHIFTSUM_SHIFTSHEET_PARSER_H_

@@ -69,10 +69,6 @@ bool fail_words(Reader& reader, std::size_t offset, std::string_view words,
 // with range, whether it joins two clocks, as "9:00 to 17:00".
 bool is_time_word(std::string_view word, bool range);
 
-// Notes in fault what words that are no term tell of a time: whether they may hold one or
-// take it off, and the one duration they name, as "7,5 Std"; none for a range of times.
-void read_words(std::string_view words, Fault& fault);
-
 // Reads the label, if any, at the token at hand: the words before the first term.
 bool read_label(Reader& reader);
 

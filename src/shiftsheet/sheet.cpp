@@ -111,6 +111,8 @@ void take_line(Sheet& sheet, Faults& faults)
     open_entry(sheet);
   if (sheet.read && (!sheet.ok || add_terms(sheet)))
     return;
+  if (shows_next(faults))
+    explain_fault(sheet.fault);
   name_line_fault(faults, sheet.entry.file, sheet.number, sheet.text, sheet.fault);
   // What the entry adds up to no longer counts, so it can leave the range unsaid.
   sheet.ok = false;

@@ -203,10 +203,8 @@ bool fail_label_alone(Reader& reader, std::size_t begin, const LabelWords& words
   if (last_number)
     return fail_number(reader, FaultKind::kLabelNumber, words.last, number);
   std::string_view label = slice(reader, begin, end);
-  if (next.kind == TokenKind::kEnd) {
-    read_words(label, fault_at(reader, FaultKind::kLabelAlone, begin, label));
-    return false;
-  }
+  if (next.kind == TokenKind::kEnd)
+    return fail(reader, FaultKind::kLabelAlone, begin, label);
   return fail(reader, FaultKind::kLabelThenMark, next.begin, label, written(reader, next));
 }
 
@@ -273,14 +271,8 @@ std::size_t read_label_words(Reader& reader, LabelWords& words)
   return end;
 }
 
-}  // namespace
-
-bool is_time_word(std::string_view word, bool range)
-{
-  std::uint16_t roles = whole_roles(word);
-  return range ? (roles & kRange) != 0 : roles != 0;
-}
-
+// Notes in fault what words that are no term tell of a time: whether they may hold one or
+// take it off, and the one duration they name, as "7,5 Std"; none for a range of times.
 void read_words(std::string_view words, Fault& fault)
 {
   bool ranged = false;
@@ -313,6 +305,14 @@ void read_words(std::string_view words, Fault& fault)
     fault.hours = {};
     fault.minutes = {};
   }
+}
+
+}  // namespace
+
+bool is_time_word(std::string_view word, bool range)
+{
+  std::uint16_t roles = whole_roles(word);
+  return range ? (roles & kRange) != 0 : roles != 0;
 }
 
 bool is_clock_digits(const Token& token)
@@ -361,4 +361,10 @@ std::string_view first_tag(std::string_view text)
        at = text.find('@', at + 1))
     tag = tag_at(text, at);
   return tag;
+}
+
+void explain_fault(Fault& fault)
+{
+  if (fault.kind == FaultKind::kWords || fault.kind == FaultKind::kLabelAlone)
+    read_words(fault.text, fault);
 }
