@@ -3,7 +3,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 // What is wrong with a line, an entry, a file, the run or the command line. The texts it
@@ -67,13 +66,14 @@ enum class FaultKind : std::uint8_t {
   kMoreFaults,  // from more faults in lines than are shown
   // Faults of the command line: the option other, given the value text.
   kUnknownOption,
-  kDashInShort,  // text, a word of short options, holds a '-'
+  kUnknownLetter,  // text, a letter of short options, names none
+  kDashInShort,    // text, a word of short options, holds a '-'
   kTakesNoValue,
   kNeedsValue,  // text is an example of a value
   kNeedsClock,
   kNotClock,
   kTargetRange,
-  kNotOneOf,  // owned lists the values it takes
+  kNotOneOf,
   kNotRound,
   kEachAndBy,
   kTargetEachAlone,
@@ -116,7 +116,7 @@ struct Fault {
   bool after_operator = false;  // other is the operator before them, not a term
   FaultNumber hours;
   FaultNumber minutes;
-  std::string owned;  // a text that no input holds
+  std::string_view values;  // the values an option takes, each after a blank
 };
 
 #endif  // SHIFTSUM_SHIFTSHEET_FAULT_H_

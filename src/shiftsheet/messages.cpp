@@ -364,6 +364,8 @@ std::string describe(const Fault& fault)
       return std::to_string(fault.from) + " more lines cannot be read";
     case FaultKind::kUnknownOption:
       return usage("unknown option " + text);
+    case FaultKind::kUnknownLetter:
+      return usage("unknown option " + quote("-" + a));
     case FaultKind::kDashInShort:
       return usage("unknown option '-' in " + text);
     case FaultKind::kTakesNoValue:
@@ -377,7 +379,7 @@ std::string describe(const Fault& fault)
     case FaultKind::kTargetRange:
       return usage(text + " for " + b + " is more than " + std::string(kRange));
     case FaultKind::kNotOneOf:
-      return usage(text + " for " + b + " is not one of:" + fault.owned);
+      return usage(text + " for " + b + " is not one of:" + std::string(fault.values));
     case FaultKind::kNotRound:
       return usage(text + " for " + b + " is not a whole number of minutes from 1 to 2147483647;" +
                    " write 15, 15up or 15down");

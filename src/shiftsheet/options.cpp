@@ -71,19 +71,39 @@ const Option* find_option(std::string_view name)
   return nullptr;
 }
 
-// Reads value as one of the words of table into found; false, the words listed, where none.
+// Reads value as one of the words of table into found; false where it is none.
 template <typename T, std::size_t N>
-bool read_word(const std::array<Word<T>, N>& table, std::string_view value, T& found,
-               std::string& list)
+bool read_word(const std::array<Word<T>, N>& table, std::string_view value, T& found)
 {
   for (const Word<T>& each : table) {
     if (each.word == value) {
       found = each.value;
       return true;
     }
-    list.append(" ").append(each.word);
   }
   return false;
+}
+
+// The words of table, each after a blank, as a fault lists them; made once.
+template <typename T, std::size_t N>
+std::string_view listed(const std::array<Word<T>, N>& table)
+{
+  static const std::string list = [&table] {
+    std::string words;
+    for (const Word<T>& each : table)
+      words.append(" ").append(each.word);
+    return words;
+  }();
+  return list;
+}
+
+// The fault of value, given to the option named name, that is none of the words of table.
+template <typename T, std::size_t N>
+bool fail_word(const std::array<Word<T>, N>& table, std::string_view value, std::string_view name,
+               Fault& fault)
+{
+  fault.values = listed(table);
+  return fail(fault, FaultKind::kNotOneOf, value, name);
 }
 
 // Reads a clock, the value of the option named name, into clock; has is set.
@@ -104,9 +124,8 @@ bool read_clock(std::string_view name, std::string_view value, bool& has, ClockT
 bool read_round(std::string_view value, Options& options)
 {
   Digits step = read_digits(value, 0);
-  std::string list;
   options.round = static_cast<std::int32_t>(fits_32_bits(step.value) ? step.value : 0);
-  return read_word(kWays, value.substr(step.end), options.rounding, list) && options.round >= 1;
+  return read_word(kWays, value.substr(step.end), options.rounding) && options.round >= 1;
 }
 
 // Reads option, found under the name name, into options. Its value is value where given, or
@@ -130,11 +149,9 @@ bool read_option(const Option* option, std::string_view name, bool given, std::s
     case Kind::kClock:
       return read_clock(name, value, options.*option->flag, options.*option->clock, fault);
     case Kind::kKey:
-      return read_word(kKeys, value, options.by, fault.owned) ||
-             fail(fault, FaultKind::kNotOneOf, value, name);
+      return read_word(kKeys, value, options.by) || fail_word(kKeys, value, name, fault);
     case Kind::kFormat:
-      return read_word(kFormats, value, options.format, fault.owned) ||
-             fail(fault, FaultKind::kNotOneOf, value, name);
+      return read_word(kFormats, value, options.format) || fail_word(kFormats, value, name, fault);
     case Kind::kRounding:
       return read_round(value, options) || fail(fault, FaultKind::kNotRound, value, name);
   }
@@ -162,12 +179,14 @@ bool read_short(std::string_view word, int argc, const char* const* argv, int& n
     // "-e-d" holds a '-', which names no option of its own.
     if (word[i] == '-')
       return fail(fault, FaultKind::kDashInShort, word, {});
-    // The option as a message names it, its letter after a dash, kept where the fault is.
-    std::string_view name = fault.owned.assign("-").append(1, word[i]);
-    const Option* option = find_option(name);
-    bool value = option != nullptr && option->kind != Kind::kFlag;
+    const std::array<char, 2> dashed = {'-', word[i]};
+    const Option* option = find_option(std::string_view(dashed.data(), dashed.size()));
+    if (option == nullptr)
+      return fail(fault, FaultKind::kUnknownLetter, word.substr(i, 1), {});
+    bool value = option->kind != Kind::kFlag;
     std::string_view rest = word.substr(i + 1);
-    if (!read_option(option, name, value && !rest.empty(), rest, argc, argv, next, options, fault))
+    if (!read_option(option, option->short_name, value && !rest.empty(), rest, argc, argv, next,
+                     options, fault))
       return false;
     if (value)
       return true;
