@@ -240,7 +240,7 @@ std::string describe(const Fault& fault)
   const std::string b(fault.other);
   switch (fault.kind) {
     case FaultKind::kNone:
-      return {};
+      break;  // no fault, no words
     case FaultKind::kForeign:
       return describe_foreign(fault);
     case FaultKind::kTooLarge:

@@ -84,16 +84,15 @@ bool read_word(const std::array<Word<T>, N>& table, std::string_view value, T& f
   return false;
 }
 
-// The words of table, each after a blank, as a fault lists them; made once.
+// The words of table, each after a blank, as a fault lists them: made where a fault needs
+// them, and kept for as long as the fault is.
 template <typename T, std::size_t N>
 std::string_view listed(const std::array<Word<T>, N>& table)
 {
-  static const std::string list = [&table] {
-    std::string words;
-    for (const Word<T>& each : table)
-      words.append(" ").append(each.word);
-    return words;
-  }();
+  static std::string list;
+  list.clear();
+  for (const Word<T>& each : table)
+    list.append(" ").append(each.word);
   return list;
 }
 
@@ -153,9 +152,9 @@ bool read_option(const Option* option, std::string_view name, bool given, std::s
     case Kind::kFormat:
       return read_word(kFormats, value, options.format) || fail_word(kFormats, value, name, fault);
     case Kind::kRounding:
-      return read_round(value, options) || fail(fault, FaultKind::kNotRound, value, name);
+      break;
   }
-  return false;
+  return read_round(value, options) || fail(fault, FaultKind::kNotRound, value, name);
 }
 
 // Reads one long option, with its value where it takes one: --by=day or --by day.
