@@ -3,7 +3,7 @@
 # kernel's cost of starting any program with them. Prints, for each case, instructions
 # (callgrind, exact), median wall time, and peak resident memory. Then measures the
 # shiftsheet beside each shiftsum on timesheets of 10 KB, 10 MB and 20 MB written as
-# days.txt is, and on 10 MB of each of the lines that issue 31 bounds: instructions,
+# days.txt is, and on 10 MB of each of the lines whose cost is bounded: instructions,
 # instructions per byte, and peak memory.
 #
 #   bench/whole_process.sh                      builds the benchmark presets (g++ and clang++,
