@@ -4,7 +4,6 @@
 #include <cstdint>
 
 #include "shiftsheet/characters.h"
-#include "shiftsheet/utf8.h"
 
 namespace {
 

@@ -5,7 +5,6 @@
 
 #include "core/term_reader.h"
 #include "shiftsheet/characters.h"
-#include "shiftsheet/utf8.h"
 
 namespace {
 

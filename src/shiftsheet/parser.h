@@ -2,11 +2,9 @@
 #define SHIFTSUM_SHIFTSHEET_PARSER_H_
 
 #include <cstdint>
-#include <string>
 #include <string_view>
 #include <vector>
 
-#include "core/time_values.h"
 #include "shiftsheet/fault.h"
 
 // What a line of a timesheet does.

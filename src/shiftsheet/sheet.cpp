@@ -3,6 +3,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "core/time_values.h"
+
 namespace {
 
 // Copies text where it differs: most entries have the same file as the one before, and no

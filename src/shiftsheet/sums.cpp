@@ -36,10 +36,9 @@ FaultKind add_line(Sums& sums, const Options& options, std::int64_t exact, Row& 
   return FaultKind::kNone;
 }
 
-// Adds minutes to the group of entry; the fault of a sum that would leave 32 bits, or none.
+// Adds entry's minutes to its group; the fault of a sum that would leave 32 bits, or none.
 // An entry with no date under --by day, week or month is a fault, named.
-FaultKind add_to_group(Sums& sums, const Options& options, const Entry& entry, std::int64_t minutes,
-                       Faults& faults)
+FaultKind add_to_group(Sums& sums, const Options& options, const Entry& entry, Faults& faults)
 {
   std::string_view name = entry.file;
   Fault fault;
@@ -65,9 +64,9 @@ FaultKind add_to_group(Sums& sums, const Options& options, const Entry& entry, s
     sums.recent = found->second;
   }
   Group& group = sums.groups[sums.recent];
-  if (!fits_32_bits(group.minutes + minutes))
+  if (!fits_32_bits(group.minutes + entry.minutes))
     return FaultKind::kGroupRange;
-  group.minutes += minutes;
+  group.minutes += entry.minutes;
   return FaultKind::kNone;
 }
 
@@ -97,9 +96,8 @@ bool add_entry(Sums& sums, const Options& options, const Entry& entry, Row& row,
   Fault fault;
   fault.kind = FaultKind::kTotalRange;
   if (fits_32_bits(sums.exact + entry.minutes))
-    fault.kind = options.by != Key::kNone
-                     ? add_to_group(sums, options, entry, entry.minutes, faults)
-                     : add_minutes(sums, options, entry, row);
+    fault.kind = options.by != Key::kNone ? add_to_group(sums, options, entry, faults)
+                                          : add_minutes(sums, options, entry, row);
   if (fault.kind == FaultKind::kNone) {
     sums.exact += entry.minutes;
     return options.each && faults.in_lines + faults.others == 0;
