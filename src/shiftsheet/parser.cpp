@@ -120,12 +120,6 @@ bool fail_token(Reader& reader, const Token& token)
   return false;
 }
 
-bool fail_words(Reader& reader, std::size_t offset, std::string_view words, std::string_view after)
-{
-  fault_at(reader, FaultKind::kWords, offset, words, after);
-  return false;
-}
-
 namespace {
 
 // The shortest afternoon that makes "12:00-4:00" two ways to read, even with --overnight.
@@ -216,7 +210,7 @@ bool read_paren_interval(Reader& reader, SheetTerm& term)
   if (start.kind == TokenKind::kBad)
     return fail_token(reader, start);
   if (start.kind == TokenKind::kWord || start.kind == TokenKind::kNumber)
-    return fail_words(reader, open, rest_of_line(reader, open));
+    return fail(reader, FaultKind::kWords, open, rest_of_line(reader, open));
   if (start.kind != TokenKind::kClock)
     return fail_paren(reader, FaultKind::kParenNoStart, open);
   advance_by(reader, 2);
@@ -285,9 +279,9 @@ bool read_term(Reader& reader, Place place, SheetTerm& term)
       [[fallthrough]];
     case TokenKind::kWord:
       // Words stand where a term should only after an operator: a label takes them elsewhere.
-      fail_words(reader, token.begin, rest_of_line(reader, token.begin),
-                 place == Place::kPlus ? "+" : "-");
-      reader.fault->after_operator = true;
+      fault_at(reader, FaultKind::kWords, token.begin, rest_of_line(reader, token.begin),
+               place == Place::kPlus ? "+" : "-")
+          .after_operator = true;
       return false;
     case TokenKind::kClock:
     case TokenKind::kDuration:
@@ -382,7 +376,7 @@ bool fail_after(Reader& reader, std::string_view before, bool interval)
         is_time_word(written(reader, next), true))
       return fail(reader, FaultKind::kRangeWord, next.begin, before,
                   written(reader, peek(reader, 1)));
-    return fail_words(reader, next.begin, rest_of_line(reader, next.begin), before);
+    return fail(reader, FaultKind::kWords, next.begin, rest_of_line(reader, next.begin), before);
   }
   auto from = static_cast<std::size_t>(before.data() - reader.text.data());
   switch (next.kind) {
@@ -395,7 +389,8 @@ bool fail_after(Reader& reader, std::string_view before, bool interval)
       if (reader.open_clock && next.end - next.begin <= 2)
         return fail(reader, FaultKind::kBlankInClock, from, slice(reader, from, next.end));
       if (peek(reader, 1).kind == TokenKind::kWord)
-        return fail_words(reader, next.begin, rest_of_line(reader, next.begin), before);
+        return fail(reader, FaultKind::kWords, next.begin, rest_of_line(reader, next.begin),
+                    before);
       return fail_number(reader, FaultKind::kNumber, next.begin, next, before);
     default:
       break;

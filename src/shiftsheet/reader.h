@@ -61,10 +61,6 @@ bool fail_number(Reader& reader, FaultKind kind, std::size_t offset, const Token
 // The fault of token, which no term may be; false.
 bool fail_token(Reader& reader, const Token& token);
 
-// The fault of words where a term should be, after the term or operator after, if any; false.
-bool fail_words(Reader& reader, std::size_t offset, std::string_view words,
-                std::string_view after = {});
-
 // Whether word, after a number, makes it a time or a range, as "7 hours", "10 till", "2 x";
 // with range, whether it joins two clocks, as "9:00 to 17:00".
 bool is_time_word(std::string_view word, bool range);

@@ -338,7 +338,7 @@ bool read_label(Reader& reader)
   if (!check_range_word(reader, words, end))
     return false;
   if (words.suspect != std::string_view::npos)
-    return fail_words(reader, words.suspect, rest_of_line(reader, begin));
+    return fail(reader, FaultKind::kWords, words.suspect, rest_of_line(reader, begin));
   if (next.kind != TokenKind::kClock && next.kind != TokenKind::kDuration &&
       next.kind != TokenKind::kOpen && next.kind != TokenKind::kBad)
     return fail_label_alone(reader, begin, words, end);
