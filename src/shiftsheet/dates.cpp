@@ -56,7 +56,8 @@ void date_group(Date date, Key by, std::string& text)
 {
   if (by == Key::kWeek) {
     // An ISO week belongs to the year of its Thursday, and week 1 holds that year's first.
-    std::int64_t thursday = day_number(date) - day_number(date) % kDaysPerWeek + 3;
+    std::int64_t day = day_number(date);
+    std::int64_t thursday = day - day % kDaysPerWeek + 3;
     if (thursday < day_number({date.year, 1, 1}))
       --date.year;
     else if (thursday >= day_number({date.year + 1, 1, 1}))
