@@ -240,11 +240,12 @@ Digits read_unit(std::string_view text, const Digits& first, char unit, Token& t
   return part;
 }
 
+constexpr std::size_t kDate = sizeof "2026-12-07" - 1;
+
 // Whether text[at] begins a date, 2026-12-07, as most labels begin with: a word, with no look
 // at what else it might be.
 bool is_date(std::string_view text, std::size_t at)
 {
-  constexpr std::size_t kDate = sizeof "2026-12-07" - 1;
   constexpr std::size_t kMonthDash = sizeof "2026-12" - 1;
   return at + kDate <= text.size() && text[at + 4] == '-' && text[at + kMonthDash] == '-' &&
          ends_token(text, at + kDate) && read_digits(text, at).end == at + 4;
@@ -258,7 +259,7 @@ void lex_number(std::string_view text, Token& token)
   if (is_date(text, at)) {
     token.kind = TokenKind::kWord;
     token.date = true;
-    token.end = at + sizeof "2026-12-07" - 1;
+    token.end = at + kDate;
     return;
   }
   const Digits first = read_digits(text, at);

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdio>
 
+#include "shiftsheet/characters.h"
 #include "shiftsheet/lexer.h"
 #include "shiftsheet/utf8.h"
 
@@ -186,7 +187,7 @@ std::string without_blanks(std::string_view text)
 {
   std::string kept;
   for (char c : text) {
-    if (c != ' ' && c != '\t')
+    if (!is_blank(c))
       kept += c;
   }
   return kept;
