@@ -12,6 +12,7 @@ inline bool is_blank(char c)
   return c == ' ' || c == '\t';
 }
 
+// An ASCII digit, 0 to 9.
 inline bool is_digit(char c)
 {
   return c >= '0' && c <= '9';
