@@ -54,54 +54,45 @@ struct Run {
   Faults faults;
 };
 
-// Adds each entry of file, called name in messages, to the sums, and its line to the report.
-void read_sheet(std::FILE* file, const std::string& name, Run& run)
+// Adds each entry of the file called name, "-" being standard input, to the sums, and its
+// line to the report.
+void read_file(const std::string& name, Run& run)
 {
+  bool standard = name == "-";
+  // Standard input as bytes: Windows would otherwise turn CR LF into LF and end at a Ctrl-Z,
+  // in the middle of a file saved as UTF-16.
+#ifdef _WIN32
+  if (standard)
+    _setmode(_fileno(stdin), _O_BINARY);
+#endif
+  std::FILE* file = standard ? stdin : std::fopen(name.c_str(), "rb");
+  if (file == nullptr) {
+    name_run_fault(run.faults, FaultKind::kCannotRead, name, std::strerror(errno));
+    return;
+  }
   Sheet sheet;
   sheet.input.file = file;
   sheet.overnight = run.options.overnight;
   sheet.labels = run.options.each || run.options.by != Key::kNone;
-  sheet.entry.file = name;
+  sheet.entry.file = standard ? "(standard input)" : name;
   Entry entry;
   Row row;
   while (next_entry(sheet, entry, run.faults)) {
     if (add_entry(run.sums, run.options, entry, row, run.faults))
       print_line(run.printer, row, run.faults);
   }
+  if (!standard)
+    std::fclose(file);
 }
 
-// Reads the file called name, "-" being standard input.
-void read_file(const std::string& name, Run& run)
+// Reads the files and prints the report; false where a file, a line or the report has a fault.
+bool total(Run& run)
 {
-  if (name == "-") {
-    // As bytes: Windows would otherwise turn CR LF into LF and end at a Ctrl-Z, in the middle
-    // of a file saved as UTF-16.
-#ifdef _WIN32
-    _setmode(_fileno(stdin), _O_BINARY);
-#endif
-    read_sheet(stdin, "(standard input)", run);
-    return;
-  }
-  std::FILE* file = std::fopen(name.c_str(), "rb");
-  if (file == nullptr) {
-    name_run_fault(run.faults, FaultKind::kCannotRead, name, std::strerror(errno));
-    return;
-  }
-  read_sheet(file, name, run);
-  std::fclose(file);
-}
-
-// Ends the run once the output is written: the status, 1 where it could not be.
-int finish_output()
-{
-  // A failed write, now or when the buffered output was last written, sets the stream's
-  // error indicator, and so does a failed flush.
-  std::fflush(stdout);
-  if (std::ferror(stdout) == 0)
-    return 0;
-  Faults faults;
-  name_run_fault(faults, FaultKind::kWriteError, {}, std::strerror(errno));
-  return kFailed;
+  for (const std::string& name : run.options.files)
+    read_file(name, run);
+  std::vector<Row> rows;
+  return close_faults(run.faults) && close_sums(run.sums, run.options, rows, run.faults) &&
+         print_report(run.printer, rows, run.faults);
 }
 
 }  // namespace
@@ -118,22 +109,22 @@ int main(int argc, char* argv[])
     name_run_fault(run.faults, fault);
     return kBadCommandLine;
   }
-  if (options.help)
-    print_help();
-  else if (options.version)
-    std::printf("shiftsheet " SHIFTSUM_VERSION "\n");
-  if (options.help || options.version)
-    return finish_output();
   if (options.files.empty())
     options.files.emplace_back("-");
   run.printer.format = options.format;
   run.printer.decimal = options.decimal;
   run.printer.spills = options.each;
-  for (const std::string& name : options.files)
-    read_file(name, run);
-  std::vector<Row> rows;
-  if (!close_faults(run.faults) || !close_sums(run.sums, options, rows, run.faults) ||
-      !print_report(run.printer, rows, run.faults))
+  if (options.help)
+    print_help();
+  else if (options.version)
+    std::printf("shiftsheet " SHIFTSUM_VERSION "\n");
+  else if (!total(run))
     return kFailed;
-  return finish_output();
+  // A failed write, now or when the buffered output was last written, sets the stream's
+  // error indicator, and so does a failed flush.
+  std::fflush(stdout);
+  if (std::ferror(stdout) == 0)
+    return 0;
+  name_run_fault(run.faults, FaultKind::kWriteError, {}, std::strerror(errno));
+  return kFailed;
 }
