@@ -20,31 +20,28 @@ namespace {
 constexpr int kFailed = 1;
 constexpr int kBadCommandLine = 2;
 
-void print_help()
-{
-  std::printf(
-      "Usage: shiftsheet [OPTION]... [FILE]...\n"
-      "Total the working hours in timesheet FILEs, read in order as one timesheet.\n"
-      "With no FILE, or for -, read standard input.\n"
-      "\n"
-      "  -e, --each          first print each entry: its label and its time\n"
-      "  -d, --decimal       print decimal hours, as 15.13, not hours:minutes\n"
-      "  -t, --target=H:MM   then print the target, and the total less the target\n"
-      "      --by=KEY        a line for each label, tag (@word), day, week, month or file\n"
-      "      --format=FORMAT text, csv or json\n"
-      "      --round=N       round each line to N minutes: Nup, Ndown to round up, down\n"
-      "      --target-each=H:MM  a target for each line: its balance, and that carried\n"
-      "      --overnight     read an interval that ends before it starts, from 12:00 or\n"
-      "                        later to before 12:00, as ending the next day\n"
-      "  -h, --help          print this help and exit\n"
-      "      --version       print the version and exit\n"
-      "\n"
-      "Each line holds an optional label, then terms joined by + and -: intervals\n"
-      "(9:00-17:30, 9am-5:30pm, (9:00,17:30)), durations (8h, 45m, 7.5h) and clocks\n"
-      "(7:30, as hours). A line that begins with + or - goes on with the entry above;\n"
-      "# begins a note. Exit status: 0 when every line reads, 1 when one does not or a\n"
-      "file cannot be read, 2 for a wrong option or target. The manual: man shiftsheet.\n");
-}
+constexpr const char* kUsage =
+    "Usage: shiftsheet [OPTION]... [FILE]...\n"
+    "Total the working hours in timesheet FILEs, read in order as one timesheet.\n"
+    "With no FILE, or for -, read standard input.\n"
+    "\n"
+    "  -e, --each          first print each entry: its label and its time\n"
+    "  -d, --decimal       print decimal hours, as 15.13, not hours:minutes\n"
+    "  -t, --target=H:MM   then print the target, and the total less the target\n"
+    "      --by=KEY        a line for each label, tag (@word), day, week, month or file\n"
+    "      --format=FORMAT text, csv or json\n"
+    "      --round=N       round each line to N minutes: Nup, Ndown to round up, down\n"
+    "      --target-each=H:MM  a target for each line: its balance, and that carried\n"
+    "      --overnight     read an interval that ends before it starts, from 12:00 or\n"
+    "                        later to before 12:00, as ending the next day\n"
+    "  -h, --help          print this help and exit\n"
+    "      --version       print the version and exit\n"
+    "\n"
+    "Each line holds an optional label, then terms joined by + and -: intervals\n"
+    "(9:00-17:30, 9am-5:30pm, (9:00,17:30)), durations (8h, 45m, 7.5h) and clocks\n"
+    "(7:30, as hours). A line that begins with + or - goes on with the entry above;\n"
+    "# begins a note. Exit status: 0 when every line reads, 1 when one does not or a\n"
+    "file cannot be read, 2 for a wrong option or target. The manual: man shiftsheet.\n";
 
 // A run: what it is asked, its sums, the report being printed and the faults found.
 struct Run {
@@ -54,8 +51,7 @@ struct Run {
   Faults faults;
 };
 
-// Adds each entry of the file called name, "-" being standard input, to the sums, and its
-// line to the report.
+// Adds each entry of file name, "-" for standard input, to the sums and its line to the report.
 void read_file(const std::string& name, Run& run)
 {
   bool standard = name == "-";
@@ -85,16 +81,6 @@ void read_file(const std::string& name, Run& run)
     std::fclose(file);
 }
 
-// Reads the files and prints the report; false where a file, a line or the report has a fault.
-bool total(Run& run)
-{
-  for (const std::string& name : run.options.files)
-    read_file(name, run);
-  std::vector<Row> rows;
-  return close_faults(run.faults) && close_sums(run.sums, run.options, rows, run.faults) &&
-         print_report(run.printer, rows, run.faults);
-}
-
 }  // namespace
 
 // Totals the timesheet files that argv names, or standard input. The status is 0 when all is
@@ -114,12 +100,16 @@ int main(int argc, char* argv[])
   run.printer.format = options.format;
   run.printer.decimal = options.decimal;
   run.printer.spills = options.each;
-  if (options.help)
-    print_help();
-  else if (options.version)
-    std::printf("shiftsheet " SHIFTSUM_VERSION "\n");
-  else if (!total(run))
-    return kFailed;
+  if (options.help || options.version) {
+    std::fputs(options.help ? kUsage : "shiftsheet " SHIFTSUM_VERSION "\n", stdout);
+  } else {
+    for (const std::string& name : options.files)
+      read_file(name, run);
+    std::vector<Row> rows;
+    if (!close_faults(run.faults) || !close_sums(run.sums, options, rows, run.faults) ||
+        !print_report(run.printer, rows, run.faults))
+      return kFailed;
+  }
   // A failed write, now or when the buffered output was last written, sets the stream's
   // error indicator, and so does a failed flush.
   std::fflush(stdout);

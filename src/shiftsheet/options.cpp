@@ -97,29 +97,15 @@ bool fail_word(const std::array<Word<T>, N>& table, std::string_view value, std:
   return fail(fault, FaultKind::kNotOneOf, value, name);
 }
 
-// Reads a clock, the value of the option named name, into clock.
-bool read_clock(std::string_view name, std::string_view value, ClockTime& clock, Fault& fault)
-{
-  if (parse_clock(value, clock))
-    return true;
-  // Digits, a colon and digits that are no clock are too many minutes.
-  Digits hours = read_digits(value, 0);
-  bool shaped = hours.end < value.size() && value[hours.end] == ':' &&
-                read_digits(value, hours.end + 1).end == value.size();
-  return fail(fault, shaped ? FaultKind::kTargetRange : FaultKind::kNotClock, value, name);
-}
-
 // Reads option, found under the name name, into options. Its value is value where given, or
 // else the word after it, which next moves past.
 bool read_option(const Option& option, std::string_view name, bool given, std::string_view value,
                  int argc, const char* const* argv, int& next, Options& options, Fault& fault)
 {
   bool needs = option.kind != Kind::kFlag && !given;
-  if (needs && next == argc) {
-    bool clock = option.kind == Kind::kClock;
-    return fail(fault, clock ? FaultKind::kNeedsClock : FaultKind::kNeedsValue, option.example,
-                name);
-  }
+  FaultKind missing = option.kind == Kind::kClock ? FaultKind::kNeedsClock : FaultKind::kNeedsValue;
+  if (needs && next == argc)
+    return fail(fault, missing, option.example, name);
   value = needs ? argv[next++] : value;
   if (option.flag != nullptr)
     options.*option.flag = true;
@@ -127,19 +113,26 @@ bool read_option(const Option& option, std::string_view name, bool given, std::s
     case Kind::kFlag:
       return true;
     case Kind::kClock:
-      return read_clock(name, value, options.*option.clock, fault);
+      if (parse_clock(value, options.*option.clock))
+        return true;
+      break;
     case Kind::kKey:
       return read_word(kKeys, value, options.by) || fail_word(kKeys, value, name, fault);
     case Kind::kFormat:
       return read_word(kFormats, value, options.format) || fail_word(kFormats, value, name, fault);
-    case Kind::kRounding:
-      break;
+    case Kind::kRounding: {
+      // A whole number of minutes from 1, then up, down or nothing.
+      Digits step = read_digits(value, 0);
+      options.round = static_cast<std::int32_t>(fits_32_bits(step.value) ? step.value : 0);
+      return (read_word(kWays, value.substr(step.end), options.rounding) && options.round >= 1) ||
+             fail(fault, FaultKind::kNotRound, value, name);
+    }
   }
-  // A whole number of minutes from 1, then up, down or nothing.
-  Digits step = read_digits(value, 0);
-  options.round = static_cast<std::int32_t>(fits_32_bits(step.value) ? step.value : 0);
-  return (read_word(kWays, value.substr(step.end), options.rounding) && options.round >= 1) ||
-         fail(fault, FaultKind::kNotRound, value, name);
+  // A value that is no clock: digits, a colon and digits are too many minutes.
+  Digits hours = read_digits(value, 0);
+  bool shaped = hours.end < value.size() && value[hours.end] == ':' &&
+                read_digits(value, hours.end + 1).end == value.size();
+  return fail(fault, shaped ? FaultKind::kTargetRange : FaultKind::kNotClock, value, name);
 }
 
 // Reads one long option, with its value where it takes one: --by=day or --by day.
@@ -165,16 +158,14 @@ bool read_short(std::string_view word, int argc, const char* const* argv, int& n
     // "-e-d" holds a '-', which names no option of its own.
     if (word[i] == '-')
       return fail(fault, FaultKind::kDashInShort, word, {});
-    const std::array<char, 2> dashed = {'-', word[i]};
-    const Option* option = find_option(std::string_view(dashed.data(), dashed.size()));
+    const Option* option = find_option(std::string({'-', word[i]}));
     if (option == nullptr)
       return fail(fault, FaultKind::kUnknownLetter, word.substr(i, 1), {});
     std::string_view rest = word.substr(i + 1);
-    if (!read_option(*option, option->short_name, !rest.empty(), rest, argc, argv, next, options,
-                     fault))
-      return false;
-    if (option->kind != Kind::kFlag)
-      return true;
+    bool read = read_option(*option, option->short_name, !rest.empty(), rest, argc, argv, next,
+                            options, fault);
+    if (!read || option->kind != Kind::kFlag)
+      return read;
   }
   return true;
 }

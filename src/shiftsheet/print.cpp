@@ -27,18 +27,6 @@ constexpr std::array<std::array<std::string_view, 2>, kColumns> kColumnNames = {
      {"balance_minutes", "balance"},
      {"carried_minutes", "carried"}}};
 
-// What a format writes before the lines, before the first and each other line, after the
-// lines, and at the end. Every CSV record has every column, empty where it has no figure.
-struct Frame {
-  std::string_view head, first, between, after, end;
-};
-constexpr std::array<Frame, 3> kFrames = {
-    {{"", "", "", "", ""},
-     {"kind,name,minutes,time,exact_minutes,exact_time,balance_minutes,balance,carried_minutes,"
-      "carried\n",
-      "", "", "", ""},
-     {"{\"lines\":[", "\n", ",\n", "\n]", "\n}\n"}}};
-
 const KindName& kind(const Row& row)
 {
   return kKinds[static_cast<std::size_t>(row.kind)];
@@ -113,8 +101,7 @@ void append_text(std::string& out, const Row& row, bool decimal)
   const std::array<Figure, kColumns>& figures = row.figures;
   if (is_line(row))
     append_shown(out, row.name) += ' ';
-  else
-    out.append(kind(row).title);
+  out.append(kind(row).title);
   append_time(out, figures[kTimeColumn], decimal);
   if (figures[kBalanceColumn].given) {
     append_time(out.append(" balance "), figures[kBalanceColumn], decimal);
@@ -162,23 +149,23 @@ void append_json(std::string& out, const Row& row, bool decimal)
     if (!figure.given)
       continue;
     append_integer(out.append(",\"").append(names[0]).append("\":"), figure.minutes);
-    append_time(out.append(",\"").append(names[1]).append("\":\""), figure, decimal);
-    out += '"';
+    append_time(out.append(",\"").append(names[1]).append("\":\""), figure, decimal) += '"';
   }
   out += '}';
 }
 
-void append_row(const Printer& printer, const Row& row, std::string& out)
-{
-  switch (printer.format) {
-    case Format::kText:
-      return append_text(out, row, printer.decimal);
-    case Format::kCsv:
-      return append_csv(out, row, printer.decimal);
-    case Format::kJson:
-      return append_json(out, row, printer.decimal);
-  }
-}
+// Each format: its head, what goes before the first line and each other, after the lines and at
+// the end, and its row printer. Every CSV record has every column, empty where it has no figure.
+struct Frame {
+  std::string_view head, first, between, after, end;
+  void (*append_row)(std::string& out, const Row& row, bool decimal);
+};
+constexpr std::array<Frame, 3> kFrames = {
+    {{"", "", "", "", "", append_text},
+     {"kind,name,minutes,time,exact_minutes,exact_time,balance_minutes,balance,carried_minutes,"
+      "carried\n",
+      "", "", "", "", append_csv},
+     {"{\"lines\":[", "\n", ",\n", "\n]", "\n}\n", append_json}}};
 
 }  // namespace
 
@@ -187,7 +174,7 @@ void print_line(Printer& printer, const Row& row, Faults& faults)
   const Frame& frame = kFrames[static_cast<std::size_t>(printer.format)];
   // Nothing is held or spilled before the first line.
   bool first = printer.held.empty() && printer.spill == nullptr;
-  append_row(printer, row, printer.held.append(first ? frame.first : frame.between));
+  frame.append_row(printer.held.append(first ? frame.first : frame.between), row, printer.decimal);
   if (!printer.spills || printer.held.size() < kSpillAt)
     return;
   // The spill file is tried once; where none can be made, the lines stay in memory.
@@ -210,7 +197,7 @@ bool print_report(Printer& printer, const std::vector<Row>& rows, Faults& faults
     if (is_line(row))
       print_line(printer, row, faults);
     else
-      append_row(printer, row, end);
+      frame.append_row(end, row, printer.decimal);
   }
   std::fwrite(frame.head.data(), 1, frame.head.size(), stdout);
   if (printer.spill != nullptr) {
