@@ -51,41 +51,45 @@ struct Run {
   Faults faults;
 };
 
-// Adds each entry of file name, "-" for standard input, to the sums and its line to the report.
-void read_file(const std::string& name, Run& run)
+// Adds each entry of file, called name in messages, to the sums, and its line to the report.
+// Called twice, it is not inlined into main, where compilers build its loop as code run once.
+void read_sheet(std::FILE* file, const std::string& name, Run& run)
 {
-  bool standard = name == "-";
-  // Standard input as bytes: Windows would otherwise turn CR LF into LF and end at a Ctrl-Z,
-  // in the middle of a file saved as UTF-16.
-#ifdef _WIN32
-  if (standard)
-    _setmode(_fileno(stdin), _O_BINARY);
-#endif
-  std::FILE* file = standard ? stdin : std::fopen(name.c_str(), "rb");
-  if (file == nullptr) {
-    name_run_fault(run.faults, FaultKind::kCannotRead, name, std::strerror(errno));
-    return;
-  }
   Sheet sheet;
   sheet.input.file = file;
   sheet.overnight = run.options.overnight;
   sheet.labels = run.options.each || run.options.by != Key::kNone;
-  sheet.entry.file = standard ? "(standard input)" : name;
+  sheet.entry.file = name;
   Entry entry;
   Row row;
   while (next_entry(sheet, entry, run.faults)) {
     if (add_entry(run.sums, run.options, entry, row, run.faults))
       print_line(run.printer, row, run.faults);
   }
-  if (!standard)
-    std::fclose(file);
+}
+
+// Reads the file called name, "-" being standard input.
+void read_file(const std::string& name, Run& run)
+{
+  // Standard input as bytes: Windows would otherwise turn CR LF into LF and end at a Ctrl-Z, in
+  // the middle of a file saved as UTF-16.
+#ifdef _WIN32
+  if (name == "-")
+    _setmode(_fileno(stdin), _O_BINARY);
+#endif
+  if (name == "-")
+    return read_sheet(stdin, "(standard input)", run);
+  std::FILE* file = std::fopen(name.c_str(), "rb");
+  if (file == nullptr)
+    return name_run_fault(run.faults, FaultKind::kCannotRead, name, std::strerror(errno));
+  read_sheet(file, name, run);
+  std::fclose(file);
 }
 
 }  // namespace
 
-// Totals the timesheet files that argv names, or standard input. The status is 0 when all is
-// read, 1 when a line or a file cannot be read or the output cannot be written, and 2 for a
-// command line it does not take.
+// Totals the timesheets that argv names, or standard input. Status: 0 when all is read, 2 for a
+// command line it does not take, 1 for any other fault: a line, a file, or output not written.
 int main(int argc, char* argv[])
 {
   Run run;

@@ -98,17 +98,16 @@ std::string& append_shown(std::string& out, std::string_view text)
 // and its time; or a title, a time and the exact one.
 void append_text(std::string& out, const Row& row, bool decimal)
 {
-  const std::array<Figure, kColumns>& figures = row.figures;
   if (is_line(row))
     append_shown(out, row.name) += ' ';
   out.append(kind(row).title);
-  append_time(out, figures[kTimeColumn], decimal);
-  if (figures[kBalanceColumn].given) {
-    append_time(out.append(" balance "), figures[kBalanceColumn], decimal);
-    append_time(out.append(" carried "), figures[kCarriedColumn], decimal);
+  append_time(out, row.figures[kTimeColumn], decimal);
+  if (row.figures[kBalanceColumn].given) {
+    append_time(out.append(" balance "), row.figures[kBalanceColumn], decimal);
+    append_time(out.append(" carried "), row.figures[kCarriedColumn], decimal);
   }
-  if (figures[kExactColumn].given && !is_line(row))
-    append_time(out.append(" (exact "), figures[kExactColumn], decimal).append(")");
+  if (row.figures[kExactColumn].given && !is_line(row))
+    append_time(out.append(" (exact "), row.figures[kExactColumn], decimal).append(")");
   out += '\n';
 }
 
