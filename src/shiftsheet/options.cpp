@@ -83,77 +83,56 @@ bool read_word(const std::array<Word<T>, N>& table, std::string_view value, T& f
   return false;
 }
 
-// The words of table, each after a blank, as a fault lists them: made where a fault needs
-// them, and kept for as long as the fault is.
-template <typename T, std::size_t N>
-std::string_view listed(const std::array<Word<T>, N>& table)
-{
-  static std::string list;
-  list.clear();
-  for (const Word<T>& each : table)
-    list.append(" ").append(each.word);
-  return list;
-}
-
 // The fault of value, given to the option named name, that is none of the words of table.
 template <typename T, std::size_t N>
 bool fail_word(const std::array<Word<T>, N>& table, std::string_view value, std::string_view name,
                Fault& fault)
 {
-  fault.values = listed(table);
+  // The words, each after a blank, made where a fault needs them and kept as long as it is.
+  static std::string list;
+  list.clear();
+  for (const Word<T>& each : table)
+    list.append(" ").append(each.word);
+  fault.values = list;
   return fail(fault, FaultKind::kNotOneOf, value, name);
-}
-
-// Reads a clock, the value of the option named name, into clock; has is set.
-bool read_clock(std::string_view name, std::string_view value, bool& has, ClockTime& clock,
-                Fault& fault)
-{
-  has = true;
-  if (parse_clock(value, clock))
-    return true;
-  // Digits, a colon and digits that are no clock are too many minutes.
-  Digits hours = read_digits(value, 0);
-  bool shaped = hours.end < value.size() && value[hours.end] == ':' &&
-                read_digits(value, hours.end + 1).end == value.size();
-  return fail(fault, shaped ? FaultKind::kTargetRange : FaultKind::kNotClock, value, name);
-}
-
-// Reads the value of --round: a whole number of minutes from 1, then up, down or nothing.
-bool read_round(std::string_view value, Options& options)
-{
-  Digits step = read_digits(value, 0);
-  options.round = static_cast<std::int32_t>(fits_32_bits(step.value) ? step.value : 0);
-  return read_word(kWays, value.substr(step.end), options.rounding) && options.round >= 1;
 }
 
 // Reads option, found under the name name, into options. Its value is value where given, or
 // else the word after it, which next moves past.
-bool read_option(const Option* option, std::string_view name, bool given, std::string_view value,
+bool read_option(const Option& option, std::string_view name, bool given, std::string_view value,
                  int argc, const char* const* argv, int& next, Options& options, Fault& fault)
 {
-  if (option == nullptr)
-    return fail(fault, FaultKind::kUnknownOption, name, {});
-  bool needs = option->kind != Kind::kFlag && !given;
-  if (needs && next == argc) {
-    bool clock = option->kind == Kind::kClock;
-    return fail(fault, clock ? FaultKind::kNeedsClock : FaultKind::kNeedsValue, option->example,
-                name);
-  }
+  bool needs = option.kind != Kind::kFlag && !given;
+  FaultKind missing = option.kind == Kind::kClock ? FaultKind::kNeedsClock : FaultKind::kNeedsValue;
+  if (needs && next == argc)
+    return fail(fault, missing, option.example, name);
   value = needs ? argv[next++] : value;
-  switch (option->kind) {
+  if (option.flag != nullptr)
+    options.*option.flag = true;
+  switch (option.kind) {
     case Kind::kFlag:
-      options.*option->flag = true;
       return true;
     case Kind::kClock:
-      return read_clock(name, value, options.*option->flag, options.*option->clock, fault);
+      if (parse_clock(value, options.*option.clock))
+        return true;
+      break;
     case Kind::kKey:
       return read_word(kKeys, value, options.by) || fail_word(kKeys, value, name, fault);
     case Kind::kFormat:
       return read_word(kFormats, value, options.format) || fail_word(kFormats, value, name, fault);
-    case Kind::kRounding:
-      break;
+    case Kind::kRounding: {
+      // A whole number of minutes from 1, then up, down or nothing.
+      Digits step = read_digits(value, 0);
+      options.round = static_cast<std::int32_t>(fits_32_bits(step.value) ? step.value : 0);
+      return (read_word(kWays, value.substr(step.end), options.rounding) && options.round >= 1) ||
+             fail(fault, FaultKind::kNotRound, value, name);
+    }
   }
-  return read_round(value, options) || fail(fault, FaultKind::kNotRound, value, name);
+  // A value that is no clock: digits, a colon and digits are too many minutes.
+  Digits hours = read_digits(value, 0);
+  bool shaped = hours.end < value.size() && value[hours.end] == ':' &&
+                read_digits(value, hours.end + 1).end == value.size();
+  return fail(fault, shaped ? FaultKind::kTargetRange : FaultKind::kNotClock, value, name);
 }
 
 // Reads one long option, with its value where it takes one: --by=day or --by day.
@@ -163,10 +142,12 @@ bool read_long(std::string_view word, int argc, const char* const* argv, int& ne
   std::string_view name = word.substr(0, word.find('='));
   bool given = name.size() < word.size();
   const Option* option = find_option(name);
-  if (option != nullptr && option->kind == Kind::kFlag && given)
+  if (option == nullptr)
+    return fail(fault, FaultKind::kUnknownOption, name, {});
+  if (option->kind == Kind::kFlag && given)
     return fail(fault, FaultKind::kTakesNoValue, {}, name);
   std::string_view value = given ? word.substr(name.size() + 1) : std::string_view();
-  return read_option(option, name, given, value, argc, argv, next, options, fault);
+  return read_option(*option, name, given, value, argc, argv, next, options, fault);
 }
 
 // Reads a word of short options, such as -ed or -t40:00; --help and --version end it.
@@ -177,17 +158,14 @@ bool read_short(std::string_view word, int argc, const char* const* argv, int& n
     // "-e-d" holds a '-', which names no option of its own.
     if (word[i] == '-')
       return fail(fault, FaultKind::kDashInShort, word, {});
-    const std::array<char, 2> dashed = {'-', word[i]};
-    const Option* option = find_option(std::string_view(dashed.data(), dashed.size()));
+    const Option* option = find_option(std::string({'-', word[i]}));
     if (option == nullptr)
       return fail(fault, FaultKind::kUnknownLetter, word.substr(i, 1), {});
-    bool value = option->kind != Kind::kFlag;
     std::string_view rest = word.substr(i + 1);
-    if (!read_option(option, option->short_name, value && !rest.empty(), rest, argc, argv, next,
-                     options, fault))
-      return false;
-    if (value)
-      return true;
+    bool read = read_option(*option, option->short_name, !rest.empty(), rest, argc, argv, next,
+                            options, fault);
+    if (!read || option->kind != Kind::kFlag)
+      return read;
   }
   return true;
 }
@@ -199,16 +177,12 @@ bool parse_options(int argc, const char* const* argv, Options& options, Fault& f
   bool options_end = false;
   for (int next = 1; next < argc && !options.help && !options.version;) {
     std::string_view word = argv[next++];
-    bool read = true;
     if (word == "--" && !options_end)
       options_end = true;
     else if (options_end || word.size() < 2 || word[0] != '-')
       options.files.emplace_back(word);
-    else if (word[1] == '-')
-      read = read_long(word, argc, argv, next, options, fault);
-    else
-      read = read_short(word, argc, argv, next, options, fault);
-    if (!read)
+    else if (word[1] == '-' ? !read_long(word, argc, argv, next, options, fault)
+                            : !read_short(word, argc, argv, next, options, fault))
       return false;
   }
   // Options that make no sense together.

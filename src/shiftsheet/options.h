@@ -35,9 +35,7 @@ struct Options {
   std::vector<std::string> files;  // in order; "-" is standard input
 };
 
-// Reads argv[1] .. argv[argc - 1] into options; false, with what is wrong in fault, on an
-// unknown option, a value it does not take, or options that make no sense together. --help
-// and --version end the reading.
+// Reads argv into options, up to --help or --version; false, the fault in fault, where it cannot.
 bool parse_options(int argc, const char* const* argv, Options& options, Fault& fault);
 
 #endif  // SHIFTSUM_SHIFTSHEET_OPTIONS_H_

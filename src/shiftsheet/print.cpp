@@ -10,30 +10,24 @@ namespace {
 // The lines held in memory go to the spill file once they are this many bytes.
 constexpr std::size_t kSpillAt = 65536;
 
-// Each kind of row by its name in CSV and JSON, and by its title in text.
-constexpr std::array<std::string_view, 6> kKinds = {"entry",       "group",  "total",
-                                                    "target_each", "target", "balance"};
-constexpr std::array<std::string_view, 6> kTitles = {
-    "", "", "Total time: ", "Target each: ", "Target: ", "Balance: "};
+// Each kind of row: its name in CSV and JSON, and its title in text. Each column: the names
+// of its minutes and of its time.
+struct KindName {
+  std::string_view name, title;
+};
+constexpr std::array<KindName, 6> kKinds = {{{"entry", ""},
+                                             {"group", ""},
+                                             {"total", "Total time: "},
+                                             {"target_each", "Target each: "},
+                                             {"target", "Target: "},
+                                             {"balance", "Balance: "}}};
 constexpr std::array<std::array<std::string_view, 2>, kColumns> kColumnNames = {
     {{"minutes", "time"},
      {"exact_minutes", "exact_time"},
      {"balance_minutes", "balance"},
      {"carried_minutes", "carried"}}};
 
-// What a format writes before the lines, before the first and each other line, after the
-// lines, and at the end. Every CSV record has every column, empty where it has no figure.
-struct Frame {
-  std::string_view head, first, between, after, end;
-};
-constexpr std::array<Frame, 3> kFrames = {
-    {{"", "", "", "", ""},
-     {"kind,name,minutes,time,exact_minutes,exact_time,balance_minutes,balance,carried_minutes,"
-      "carried\n",
-      "", "", "", ""},
-     {"{\"lines\":[", "\n", ",\n", "\n]", "\n}\n"}}};
-
-std::string_view kind(const Row& row)
+const KindName& kind(const Row& row)
 {
   return kKinds[static_cast<std::size_t>(row.kind)];
 }
@@ -59,19 +53,6 @@ std::string& append_time(std::string& out, const Figure& figure, bool decimal)
   append_figure(out, decimal ? hundredths(after) - hundredths(figure.before) : figure.minutes,
                 decimal);
   return out;
-}
-
-// Appends text as a CSV field, quoted where it must be, as RFC 4180 has it.
-void append_csv_field(std::string& out, std::string_view text)
-{
-  if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
-    out.append(text);
-    return;
-  }
-  out += '"';
-  for (char c : text)
-    out.append(c == '"' ? 2 : 1, c);
-  out += '"';
 }
 
 // Appends text as a JSON string; a byte that is no UTF-8 is the Latin-1 character of its value.
@@ -117,24 +98,31 @@ std::string& append_shown(std::string& out, std::string_view text)
 // and its time; or a title, a time and the exact one.
 void append_text(std::string& out, const Row& row, bool decimal)
 {
-  const std::array<Figure, kColumns>& figures = row.figures;
   if (is_line(row))
     append_shown(out, row.name) += ' ';
-  else
-    out.append(kTitles[static_cast<std::size_t>(row.kind)]);
-  append_time(out, figures[kTimeColumn], decimal);
-  if (figures[kBalanceColumn].given) {
-    append_time(out.append(" balance "), figures[kBalanceColumn], decimal);
-    append_time(out.append(" carried "), figures[kCarriedColumn], decimal);
+  out.append(kind(row).title);
+  append_time(out, row.figures[kTimeColumn], decimal);
+  if (row.figures[kBalanceColumn].given) {
+    append_time(out.append(" balance "), row.figures[kBalanceColumn], decimal);
+    append_time(out.append(" carried "), row.figures[kCarriedColumn], decimal);
   }
-  if (figures[kExactColumn].given && !is_line(row))
-    append_time(out.append(" (exact "), figures[kExactColumn], decimal).append(")");
+  if (row.figures[kExactColumn].given && !is_line(row))
+    append_time(out.append(" (exact "), row.figures[kExactColumn], decimal).append(")");
   out += '\n';
 }
 
 void append_csv(std::string& out, const Row& row, bool decimal)
 {
-  append_csv_field(out.append(kind(row)).append(","), row.name);
+  out.append(kind(row).name).append(",");
+  // The name is quoted where it must be, as RFC 4180 has it.
+  if (row.name.find_first_of(",\"\r\n") == std::string_view::npos) {
+    out.append(row.name);
+  } else {
+    out += '"';
+    for (char c : row.name)
+      out.append(c == '"' ? 2 : 1, c);
+    out += '"';
+  }
   for (const Figure& figure : row.figures) {
     if (!figure.given) {
       out.append(",,");
@@ -150,8 +138,8 @@ void append_csv(std::string& out, const Row& row, bool decimal)
 void append_json(std::string& out, const Row& row, bool decimal)
 {
   if (!is_line(row))
-    out.append(",\n\"").append(kind(row)).append("\":");
-  out.append(R"({"kind":")").append(kind(row)).append("\"");
+    out.append(",\n\"").append(kind(row).name).append("\":");
+  out.append(R"({"kind":")").append(kind(row).name).append("\"");
   if (!row.name.empty())
     append_json_string(out.append(",\"name\":"), row.name);
   for (std::size_t column = 0; column < kColumns; ++column) {
@@ -160,28 +148,35 @@ void append_json(std::string& out, const Row& row, bool decimal)
     if (!figure.given)
       continue;
     append_integer(out.append(",\"").append(names[0]).append("\":"), figure.minutes);
-    append_time(out.append(",\"").append(names[1]).append("\":\""), figure, decimal);
-    out += '"';
+    append_time(out.append(",\"").append(names[1]).append("\":\""), figure, decimal) += '"';
   }
   out += '}';
 }
 
-void append_row(const Printer& printer, const Row& row, std::string& out)
-{
-  switch (printer.format) {
-    case Format::kText:
-      return append_text(out, row, printer.decimal);
-    case Format::kCsv:
-      return append_csv(out, row, printer.decimal);
-    case Format::kJson:
-      return append_json(out, row, printer.decimal);
-  }
-}
+// Each format: its head, what goes before the first line and each other, after the lines and at
+// the end, and its row printer. Every CSV record has every column, empty where it has no figure.
+struct Frame {
+  std::string_view head, first, between, after, end;
+  void (*append_row)(std::string& out, const Row& row, bool decimal);
+};
+constexpr std::array<Frame, 3> kFrames = {
+    {{"", "", "", "", "", append_text},
+     {"kind,name,minutes,time,exact_minutes,exact_time,balance_minutes,balance,carried_minutes,"
+      "carried\n",
+      "", "", "", "", append_csv},
+     {"{\"lines\":[", "\n", ",\n", "\n]", "\n}\n", append_json}}};
 
-// Moves the lines held to the spill file, made at the first call. Where none can be made,
-// they stay in memory.
-void spill(Printer& printer, Faults& faults)
+}  // namespace
+
+void print_line(Printer& printer, const Row& row, Faults& faults)
 {
+  const Frame& frame = kFrames[static_cast<std::size_t>(printer.format)];
+  // Nothing is held or spilled before the first line.
+  bool first = printer.held.empty() && printer.spill == nullptr;
+  frame.append_row(printer.held.append(first ? frame.first : frame.between), row, printer.decimal);
+  if (!printer.spills || printer.held.size() < kSpillAt)
+    return;
+  // The spill file is tried once; where none can be made, the lines stay in memory.
   if (!printer.spill_tried)
     printer.spill = std::tmpfile();
   printer.spill_tried = true;
@@ -193,10 +188,17 @@ void spill(Printer& printer, Faults& faults)
   printer.held.clear();
 }
 
-// Writes the lines to standard output, and closes the spill file; false, the fault named,
-// when the spill file cannot be read back.
-bool write_lines(Printer& printer, Faults& faults)
+bool print_report(Printer& printer, const std::vector<Row>& rows, Faults& faults)
 {
+  const Frame& frame = kFrames[static_cast<std::size_t>(printer.format)];
+  std::string end(frame.after);
+  for (const Row& row : rows) {
+    if (is_line(row))
+      print_line(printer, row, faults);
+    else
+      frame.append_row(end, row, printer.decimal);
+  }
+  std::fwrite(frame.head.data(), 1, frame.head.size(), stdout);
   if (printer.spill != nullptr) {
     std::rewind(printer.spill);
     std::array<char, kSpillAt> buffer{};
@@ -212,33 +214,6 @@ bool write_lines(Printer& printer, Faults& faults)
     }
   }
   std::fwrite(printer.held.data(), 1, printer.held.size(), stdout);
-  return true;
-}
-
-}  // namespace
-
-void print_line(Printer& printer, const Row& row, Faults& faults)
-{
-  const Frame& frame = kFrames[static_cast<std::size_t>(printer.format)];
-  printer.held.append(printer.lines++ == 0 ? frame.first : frame.between);
-  append_row(printer, row, printer.held);
-  if (printer.spills && printer.held.size() >= kSpillAt)
-    spill(printer, faults);
-}
-
-bool print_report(Printer& printer, const std::vector<Row>& rows, Faults& faults)
-{
-  const Frame& frame = kFrames[static_cast<std::size_t>(printer.format)];
-  std::string end(frame.after);
-  for (const Row& row : rows) {
-    if (is_line(row))
-      print_line(printer, row, faults);
-    else
-      append_row(printer, row, end);
-  }
-  std::fwrite(frame.head.data(), 1, frame.head.size(), stdout);
-  if (!write_lines(printer, faults))
-    return false;
   end.append(frame.end);
   std::fwrite(end.data(), 1, end.size(), stdout);
   return true;

@@ -38,7 +38,6 @@ struct Printer {
   Format format = Format::kText;
   bool decimal = false;        // times in hundredths of an hour
   bool spills = false;         // the lines are entries, which may go to a temporary file
-  std::size_t lines = 0;       // how many lines wait
   std::string held;            // lines not moved to the spill file
   std::FILE* spill = nullptr;  // the spill file, once made
   bool spill_tried = false;
