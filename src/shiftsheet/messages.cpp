@@ -56,7 +56,7 @@ std::string joined(const FaultNumber& number, const char* mark)
 // A number as written, its decimal mark a point: 7.5 for 7,5.
 std::string number_text(const FaultNumber& number)
 {
-  return number.marked ? joined(number, ".") : std::string(number.whole);
+  return number.fraction.empty() ? std::string(number.whole) : joined(number, ".");
 }
 
 // What words that may hold a time could be as a term, where they tell. After a term, it is
@@ -99,7 +99,7 @@ std::string describe_number(const Fault& fault)
   std::string fraction(number.fraction);
   if (number.clock)
     return shown + " is no clock: write hours:minutes, as " + joined(number, ":");
-  if (!number.marked)
+  if (fraction.empty())
     return shown + " has no unit: write " + whole + "h for hours, or " + whole + "m for minutes";
   // Decimal hours are a whole number of minutes where the fraction's minutes are: 9.30 is
   // 9:18, 7,5 is 7:30.
@@ -294,7 +294,7 @@ std::string describe(const Fault& fault)
     case FaultKind::kBlankInClock:
       return text + " has a blank inside a clock; write " + without_blanks(a);
     case FaultKind::kMarkedLabel:
-      return text + " is no clock, and a label cannot hold '" + fault.mark + "'; write " +
+      return text + " is no clock, and a label cannot hold " + other + "; write " +
              quote(without_marks(a)) + ", or # before the line, if it is a note";
     case FaultKind::kDigitsLabel:
       return "the label " + text + " is digits alone, as a mistyped clock would be; add a " +
