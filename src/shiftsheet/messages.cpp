@@ -137,11 +137,11 @@ std::string describe_ends_before(const Fault& fault)
 // A date given as 20261207, as a message writes it: 2026-12-07.
 std::string date_text(std::int64_t date)
 {
+  constexpr std::int64_t kYear = 10000;
   constexpr std::int64_t kMonth = 100;
   std::array<char, sizeof "-2147483648-99-99"> text{};
-  std::snprintf(text.data(), text.size(), "%04d-%02d-%02d",
-                static_cast<int>(date / kMonth / kMonth), static_cast<int>(date / kMonth % kMonth),
-                static_cast<int>(date % kMonth));
+  std::snprintf(text.data(), text.size(), "%04d-%02d-%02d", static_cast<int>(date / kYear),
+                static_cast<int>(date / kMonth % kMonth), static_cast<int>(date % kMonth));
   return text.data();
 }
 
