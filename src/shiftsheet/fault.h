@@ -28,7 +28,7 @@ enum class FaultKind : std::uint8_t {
   kClockRange,     // "2200-0630": clocks without their colons, number and end
   kSideBySide,     // terms with no operator between, where only intervals may stand
   kBlankInClock,   // "9: 30"
-  kMarkedLabel,    // a label with a colon or a comma, the first being mark
+  kMarkedLabel,    // a label with a colon or a comma, the first being other
   kDigitsLabel,    // a label of digits alone
   kLabelAlone,     // a label with no term after it
   kLabelNumber,    // a label whose last word, a number, no term follows
@@ -81,19 +81,17 @@ enum class FaultKind : std::uint8_t {
 
 struct LookAlike;
 
-// A number as a fault names it: its digits before and after its mark, and their values. A
-// clock written without its colon, as 930 or 9.30, is cut into its hours and minutes.
+// A number as a fault names it: its digits before and after its decimal mark, and their
+// values. A clock written without its colon, as 930, is cut into its hours and minutes.
 struct FaultNumber {
   std::string_view whole;
   std::string_view fraction;
   std::int64_t whole_value = 0;
   std::int64_t fraction_value = 0;
-  bool marked = false;  // written with a decimal mark
-  bool clock = false;   // three or four digits, a clock without its colon
+  bool clock = false;  // three or four digits: a clock without its colon
 };
 
-// A fault as it is found: its kind, and every fact that its words need. Where it is: an
-// offset in its line's text.
+// A fault as it is found: its kind, its offset in its line's text, and every fact its words need.
 struct Fault {
   FaultKind kind = FaultKind::kNone;
   std::size_t offset = 0;
@@ -104,17 +102,14 @@ struct Fault {
   FaultNumber number;             // the number text is or ends with
   FaultNumber end;                // for kClockRange, the clock at its end
   const LookAlike* look_alike{};  // for kForeign, the look-alike; none for a control character
-  char mark = '\0';               // for kMarkedLabel
   bool paren = false;             // the interval is written in parentheses
   bool spaced = false;            // its dash has a blank beside it
   bool end_marked = false;        // its end has am or pm
   bool overnight = false;         // --overnight is given
-  // What words that are no term tell (kWords, kLabelAlone): whether they may hold a time,
-  // whether they take it off, and the hours and minutes they name, where they name one time.
-  bool hint = false;
-  bool off = false;
-  bool after_operator = false;  // other is the operator before them, not a term
-  FaultNumber hours;
+  bool hint = false;              // kWords, kLabelAlone: the words may hold a time
+  bool off = false;               // they take it off
+  bool after_operator = false;    // other is the operator before them, not a term
+  FaultNumber hours;              // the hours and the minutes they name, where they name one time
   FaultNumber minutes;
   std::string_view values;  // the values an option takes, each after a blank
 };

@@ -1,5 +1,6 @@
 #include "shiftsheet/messages.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 
@@ -7,14 +8,17 @@
 #include "shiftsheet/lexer.h"
 #include "shiftsheet/utf8.h"
 
-// The words of every fault, each put together from the facts that the reader found: none of
-// them reads the line again.
+// The words of every fault, from the facts that the parser found: none reads the line again.
 
 namespace {
 
-constexpr std::int64_t kLongestBreak = 2 * kHour;          // what "8:00 - 0:30" may take off
-constexpr std::int64_t kNineAm = 9 * kHour;                // the start of an example's day
-constexpr std::string_view kRange = "2147483647 minutes";  // what 32 bits hold
+constexpr std::int64_t kNineAm = 9 * kHour;                    // the start of an example's day
+constexpr const char* kSeeHelp = "; see 'shiftsheet --help'";  // after a command line's fault
+constexpr std::string_view kRange = "2147483647 minutes";      // what 32 bits hold
+// The sums that may leave that range, of a kind from kEntryRange to kBalanceRange, in order.
+constexpr std::array<std::string_view, 6> kSums = {"the entry's total",      "the total",
+                                                   "the rounded time",       "the balance carried",
+                                                   "the total of its group", "the balance"};
 
 // "H:MM", as a message writes a time; minutes may be below zero.
 std::string clock_text(std::int64_t minutes)
@@ -31,63 +35,17 @@ std::string interval_text(std::int64_t from, std::int64_t to, bool paren)
   return clock_text(from) + "-" + clock_text(to);
 }
 
-// Why the look-alike or the control character that the fault's text begins with stands in no
-// line.
-std::string describe_foreign(const Fault& fault)
-{
-  const LookAlike* look_alike = fault.look_alike;
-  std::array<char, sizeof "the control character 0xFF"> name{};
-  std::snprintf(name.data(), name.size(), "%s 0x%02X",
-                look_alike == nullptr ? "the control character" : "the byte",
-                static_cast<unsigned char>(fault.text[0]));
-  if (look_alike == nullptr)
-    return std::string(name.data()) + " cannot stand in a line; delete it";
-  std::string shown = look_alike->bytes.size() == 1 ? name.data() : quote(look_alike->bytes);
-  return shown + " (" + look_alike->name + ") is not " + look_alike->taken_for + "; write " +
-         look_alike->meant;
-}
-
 // A number's whole part and its fraction with mark between: 9:30 for the clock 930.
 std::string joined(const FaultNumber& number, const char* mark)
 {
   return std::string(number.whole) + mark + std::string(number.fraction);
 }
 
-// A number as written, its decimal mark a point: 7.5 for 7,5.
-std::string number_text(const FaultNumber& number)
+// A number that words tell, its mark a point, with its unit: 7.5h for "7,5 Std"; or nothing.
+std::string amount(const FaultNumber& number, char unit)
 {
-  return number.marked ? joined(number, ".") : std::string(number.whole);
-}
-
-// What words that may hold a time could be as a term, where they tell. After a term, it is
-// taken off where they say so, and where they do not, either way; after an operator, its sign
-// is there already.
-std::string term_in_words(const Fault& fault)
-{
-  bool after_term = !fault.other.empty() && !fault.after_operator;
-  // The duration they tell, as 7h30m or 7.5h.
-  std::string hours = number_text(fault.hours);
-  std::string minutes = number_text(fault.minutes);
-  std::string amount = (hours.empty() ? "" : hours + "h") + (minutes.empty() ? "" : minutes + "m");
-  if (amount.empty())
-    return "a term";
-  if (fault.other.empty() && fault.off)
-    return "a term, as - " + amount + " on a line of its own after the hours it is taken from";
-  if (!after_term)
-    return "a term, as " + amount;
-  if (fault.off)
-    return "a term, as - " + amount;
-  return "a term, as + " + amount + ", or - " + amount + " if it is taken off";
-}
-
-std::string describe_words(const Fault& fault)
-{
-  std::string where = fault.other.empty() ? "" : " after " + quote(fault.other);
-  if (fault.hint) {
-    return quote(fault.text) + where + " may hold a time: write it as " + term_in_words(fault) +
-           ", and put # before it only if it is a note";
-  }
-  return quote(fault.text) + where + " is no term: put # before a note, as # " + escape(fault.text);
+  std::string shown = number.fraction.empty() ? std::string(number.whole) : joined(number, ".");
+  return shown.empty() ? shown : shown + unit;
 }
 
 // Readings of a number with no colon and no unit, as 45, 930 or 4.25.
@@ -99,13 +57,12 @@ std::string describe_number(const Fault& fault)
   std::string fraction(number.fraction);
   if (number.clock)
     return shown + " is no clock: write hours:minutes, as " + joined(number, ":");
-  if (!number.marked)
+  if (fraction.empty())
     return shown + " has no unit: write " + whole + "h for hours, or " + whole + "m for minutes";
-  // Decimal hours are a whole number of minutes where the fraction's minutes are: 9.30 is
-  // 9:18, 7,5 is 7:30.
-  std::int64_t scale = kHundredths / (fraction.size() == 1 ? 10 : 1);
+  // Decimal hours make whole minutes where the fraction's minutes are: 9.30 is 9:18, 7,5 7:30.
+  std::int64_t scale = fraction.size() == 1 ? 10 : kHundredths;
   std::string decimal = "as decimal hours it is no whole number of minutes";
-  if (whole.size() <= kLongestField - 1 && fraction.size() <= 2 &&
+  if (whole.size() < kLongestField && fraction.size() <= 2 &&
       number.fraction_value * kHour % scale == 0)
     decimal = "as decimal hours, write " +
               clock_text(number.whole_value * kHour + number.fraction_value * kHour / scale);
@@ -115,53 +72,58 @@ std::string describe_number(const Fault& fault)
          ":" + (fraction.size() == 1 ? "0" + fraction : fraction);
 }
 
-// Readings of decimal hours past tenths and quarters, as 7.30h.
 std::string describe_decimal(const Fault& fault)
 {
   const FaultNumber& number = fault.number;
-  std::int64_t hours = number.whole_value;
   bool hundredths = number.fraction.size() == 2;
-  std::int64_t part = hundredths ? number.fraction_value : 0;
+  std::int64_t part = number.fraction_value;
   std::string decimal = "is not a whole number of minutes";
   if (hundredths && part * kHour % kHundredths == 0)
-    decimal = "is " + clock_text(hours * kHour + part * kHour / kHundredths);
+    decimal = "is " + clock_text(number.whole_value * kHour + part * kHour / kHundredths);
   std::string clock = "is no time";
   if (hundredths && part < kHour)
-    clock = "is " + clock_text(hours * kHour + part) + " (write " + joined(number, "h") + ")";
+    clock = "is " + clock_text(number.whole_value * kHour + part) + " (write " +
+            joined(number, "h") + ")";
   return quote(fault.text) + " could be read two ways: as decimal hours it " + decimal +
          ", and as hours and minutes it " + clock +
          "; decimal hours take a tenth or a quarter, as 7.5h or 7.25h";
 }
 
-// Readings of a range of hours, as 9-5, 9:00-17 or 22h-6h30.
-std::string describe_hours(const Fault& fault)
+// Words that are no term. Those that tell how long are shown as a term: after a term, taken
+// off where they say so and either way where they do not; after an operator, whose sign is there.
+std::string describe_words(const Fault& fault)
 {
-  std::int64_t from = fault.from;
-  std::int64_t to = fault.to;
-  std::string reading = interval_text(from, to, false);
-  if (to <= from && to >= kHour && to < kNoon && to + kNoon > from)
-    reading = interval_text(from, to + kNoon, false) + " (" + clock_text(to) + " pm)";
-  else if (to <= from)
-    reading = interval_text(from, to + kDay, false) + " (the next day)";
-  std::string less;
-  if (from > to)
-    less = "; for " + clock_text(from) + " less " + clock_text(to) + ", write " +
-           clock_text(from - to);
-  return quote(fault.text) + " could be read two ways: for the time from " + clock_text(from) +
-         " to " + clock_text(to) + ", write " + reading + less;
+  std::string shown = quote(fault.text);
+  if (!fault.other.empty())
+    shown += " after " + quote(fault.other);
+  if (!fault.hint)
+    return shown + " is no term: put # before a note, as # " + escape(fault.text);
+  std::string time = amount(fault.hours, 'h') + amount(fault.minutes, 'm');
+  std::string term = ", as " + time;
+  if (fault.other.empty() && fault.off)
+    term = ", as - " + time + " on a line of its own after the hours it is taken from";
+  else if (!fault.other.empty() && !fault.after_operator)
+    term =
+        fault.off ? ", as - " + time : ", as + " + time + ", or - " + time + " if it is taken off";
+  return shown + " may hold a time: write it as a term" + (time.empty() ? "" : term) +
+         ", and put # before it only if it is a note";
 }
 
-// Readings of an interval that ends before it starts.
+// Whether an end at to, an hour from 1 to 11, may be meant after noon: it is after from then.
+bool may_be_pm(std::int64_t from, std::int64_t to)
+{
+  return to >= kHour && to < kNoon && to + kNoon > from;
+}
+
 std::string describe_ends_before(const Fault& fault)
 {
   std::int64_t from = fault.from;
   std::int64_t to = fault.to;
   std::string readings;
-  if (fault.spaced && to <= kLongestBreak) {
+  if (fault.spaced && to <= 2 * kHour)  // the longest break that "8:00 - 0:30" may take off
     readings += "for " + clock_text(from) + " less a break of " + clock_text(to) + ", write " +
                 clock_text(from - to) + ", or - " + clock_text(to) + " on the next line; ";
-  }
-  if (!fault.end_marked && to >= kHour && to < kNoon && to + kNoon > from)
+  if (!fault.end_marked && may_be_pm(from, to))
     readings += "for an end at " + clock_text(to) + " pm, write " +
                 interval_text(from, to + kNoon, fault.paren) + "; ";
   if (fault.end_marked && to == 0 && from < kNoon)
@@ -170,27 +132,6 @@ std::string describe_ends_before(const Fault& fault)
   if (from >= kNoon && to < kNoon && !fault.overnight)
     readings += ", or give --overnight";
   return quote(fault.text) + " ends before it starts: " + readings;
-}
-
-// text with each colon and comma made a blank, and none at its end.
-std::string without_marks(std::string_view text)
-{
-  std::string kept(text);
-  for (char& c : kept)
-    c = c == ':' || c == ',' ? ' ' : c;
-  while (!kept.empty() && kept.back() == ' ')
-    kept.pop_back();
-  return kept;
-}
-
-std::string without_blanks(std::string_view text)
-{
-  std::string kept;
-  for (char c : text) {
-    if (!is_blank(c))
-      kept += c;
-  }
-  return kept;
 }
 
 // A date given as 20261207, as a message writes it: 2026-12-07.
@@ -204,7 +145,6 @@ std::string date_text(std::int64_t date)
   return text.data();
 }
 
-// The readings of a date written with slashes, month first or day first, where it is one.
 std::string describe_slashes(const Fault& fault)
 {
   if (fault.from == 0 && fault.to == 0)
@@ -215,22 +155,6 @@ std::string describe_slashes(const Fault& fault)
   return quote(fault.text) + " could be month or day first; write " + readings;
 }
 
-// A sum past 32 bits, of a kind from kEntryRange to kBalanceRange, in their order.
-std::string leaves(FaultKind kind)
-{
-  constexpr std::array<std::string_view, 6> kSums = {
-      "the entry's total",      "the total",  "the rounded time", "the balance carried",
-      "the total of its group", "the balance"};
-  auto sum = static_cast<std::size_t>(kind) - static_cast<std::size_t>(FaultKind::kEntryRange);
-  return std::string(kSums[sum]) + " leaves the range of " + std::string(kRange);
-}
-
-// A fault of the command line, which the usage text says more of.
-std::string usage(const std::string& words)
-{
-  return words + "; see 'shiftsheet --help'";
-}
-
 }  // namespace
 
 std::string describe(const Fault& fault)
@@ -239,11 +163,24 @@ std::string describe(const Fault& fault)
   const std::string other = quote(fault.other);
   const std::string a(fault.text);
   const std::string b(fault.other);
+  const std::int64_t from = fault.from;
+  const std::int64_t to = fault.to;
+  std::string written;  // what to write, where a message builds it up
   switch (fault.kind) {
     case FaultKind::kNone:
       break;  // no fault, no words
-    case FaultKind::kForeign:
-      return describe_foreign(fault);
+    case FaultKind::kForeign: {
+      const LookAlike* look_alike = fault.look_alike;
+      std::array<char, sizeof "the control character 0xFF"> name{};
+      std::snprintf(name.data(), name.size(), "%s 0x%02X",
+                    look_alike == nullptr ? "the control character" : "the byte",
+                    static_cast<unsigned char>(fault.text[0]));
+      if (look_alike == nullptr)
+        return std::string(name.data()) + " cannot stand in a line; delete it";
+      std::string shown = look_alike->bytes.size() == 1 ? name.data() : quote(look_alike->bytes);
+      return shown + " (" + look_alike->name + ") is not " + look_alike->taken_for + "; write " +
+             look_alike->meant;
+    }
     case FaultKind::kTooLarge:
       return text + " is more than " + std::string(kRange);
     case FaultKind::kNoonHours:
@@ -256,6 +193,10 @@ std::string describe(const Fault& fault)
       if (b.empty())
         return describe_number(fault);
       return "after " + other + ", " + describe_number(fault) + "; and + or - before it";
+    case FaultKind::kLabelAlone:
+      if (!fault.hint)
+        return "the label " + text + " has no term after it; put # before a heading or a note";
+      [[fallthrough]];
     case FaultKind::kWords:
       return describe_words(fault);
     case FaultKind::kRangeWord:
@@ -269,19 +210,28 @@ std::string describe(const Fault& fault)
       return describe_ends_before(fault);
     case FaultKind::kEndsAtStart:
       return text + " ends where it starts: for no time, leave it out; for 24 hours, write " +
-             interval_text(fault.from, fault.to + kDay, fault.paren);
+             interval_text(from, to + kDay, fault.paren);
     case FaultKind::kHalfMeridiem:
       return text + " has am or pm at one end only: write " + quote(b + "am") + " or " +
              quote(b + "pm") + " for " + other;
     case FaultKind::kOverlap:
       return text + " and " + other + " overlap: to subtract the second, write " + a + " - " +
-             interval_text(fault.from, fault.to, true) + "; to add both, write " + a + " + " +
-             interval_text(fault.from, fault.to, true);
+             interval_text(from, to, true) + "; to add both, write " + a + " + " +
+             interval_text(from, to, true);
     case FaultKind::kHourRange:
-      return describe_hours(fault);
+      written = interval_text(from, to, false);
+      if (to <= from && may_be_pm(from, to))
+        written = interval_text(from, to + kNoon, false) + " (" + clock_text(to) + " pm)";
+      else if (to <= from)
+        written = interval_text(from, to + kDay, false) + " (the next day)";
+      if (from > to)
+        written += "; for " + clock_text(from) + " less " + clock_text(to) + ", write " +
+                   clock_text(from - to);
+      return text + " could be read two ways: for the time from " + clock_text(from) + " to " +
+             clock_text(to) + ", write " + written;
     case FaultKind::kLoneMeridiem:
       return text + " is a time of day: for the hours worked, write an interval, as " +
-             (fault.from > kNineAm ? "9am-" + a : a + "-5pm") + ", or a duration, as 8h";
+             (from > kNineAm ? "9am-" + a : a + "-5pm") + ", or a duration, as 8h";
     case FaultKind::kBadEnd:
       return text + " is no time of day: write hours, a colon and the minutes in two digits, " +
              "below 60, as 17:45";
@@ -292,17 +242,20 @@ std::string describe(const Fault& fault)
       return text + " and " + other + " need + or - between them, as only intervals stand side " +
              "by side; or # before " + other + ", if it is a note";
     case FaultKind::kBlankInClock:
-      return text + " has a blank inside a clock; write " + without_blanks(a);
+      written = a;
+      written.erase(std::remove_if(written.begin(), written.end(), is_blank), written.end());
+      return text + " has a blank inside a clock; write " + written;
     case FaultKind::kMarkedLabel:
-      return text + " is no clock, and a label cannot hold '" + fault.mark + "'; write " +
-             quote(without_marks(a)) + ", or # before the line, if it is a note";
+      written = a;
+      std::replace(written.begin(), written.end(), ':', ' ');
+      std::replace(written.begin(), written.end(), ',', ' ');
+      while (!written.empty() && written.back() == ' ')
+        written.pop_back();
+      return text + " is no clock, and a label cannot hold " + other + "; write " + quote(written) +
+             ", or # before the line, if it is a note";
     case FaultKind::kDigitsLabel:
       return "the label " + text + " is digits alone, as a mistyped clock would be; add a " +
              "word, as Day " + a;
-    case FaultKind::kLabelAlone:
-      if (fault.hint)
-        return describe_words(fault);
-      return "the label " + text + " has no term after it; put # before a heading or a note";
     case FaultKind::kLabelNumber:
       return describe_number(fault) + "; or # before the line, if it is a heading";
     case FaultKind::kLabelThenMark:
@@ -335,7 +288,7 @@ std::string describe(const Fault& fault)
       return "a NUL byte: the file looks like UTF-16 without a byte-order mark; save it as "
              "UTF-8, or as UTF-16 with its mark";
     case FaultKind::kBelowZero:
-      return "this entry comes to " + clock_text(fault.from) +
+      return "this entry comes to " + clock_text(from) +
              ", below zero: a clock after - is subtracted whole, so write a break as - 0:45, or " +
              "from its start to its end as - (12:00,12:45)";
     case FaultKind::kEntryRange:
@@ -344,7 +297,9 @@ std::string describe(const Fault& fault)
     case FaultKind::kCarriedRange:
     case FaultKind::kGroupRange:
     case FaultKind::kBalanceRange:
-      return leaves(fault.kind);
+      return std::string(kSums[static_cast<std::size_t>(fault.kind) -
+                               static_cast<std::size_t>(FaultKind::kEntryRange)]) +
+             " leaves the range of " + std::string(kRange);
     case FaultKind::kNoDate:
       return "no date in the entry's label; write one as 2026-12-07 or 07.12.2026";
     case FaultKind::kTwoDates:
@@ -362,32 +317,34 @@ std::string describe(const Fault& fault)
     case FaultKind::kWriteError:
       return "write error: " + b;
     case FaultKind::kMoreFaults:
-      return std::to_string(fault.from) + " more lines cannot be read";
+      return std::to_string(from) + " more lines cannot be read";
     case FaultKind::kUnknownOption:
-      return usage("unknown option " + text);
+      return "unknown option " + text + kSeeHelp;
     case FaultKind::kUnknownLetter:
-      return usage("unknown option " + quote("-" + a));
+      return "unknown option " + quote("-" + a) + kSeeHelp;
     case FaultKind::kDashInShort:
-      return usage("unknown option '-' in " + text);
+      return "unknown option '-' in " + text + kSeeHelp;
     case FaultKind::kTakesNoValue:
-      return usage("option " + other + " takes no value");
+      return "option " + other + " takes no value" + kSeeHelp;
     case FaultKind::kNeedsValue:
-      return usage(b + " needs a value after it, as " + b + " " + a);
+      return b + " needs a value after it, as " + b + " " + a + kSeeHelp;
     case FaultKind::kNeedsClock:
-      return usage(b + " needs a clock after it, as " + b + " " + a);
+      return b + " needs a clock after it, as " + b + " " + a + kSeeHelp;
     case FaultKind::kNotClock:
-      return usage(text + " for " + b + " is not a clock; write hours:minutes, as 40:00");
+      return text + " for " + b + " is not a clock; write hours:minutes, as 40:00" + kSeeHelp;
     case FaultKind::kTargetRange:
-      return usage(text + " for " + b + " is more than " + std::string(kRange));
+      return text + " for " + b + " is more than " + std::string(kRange) + kSeeHelp;
     case FaultKind::kNotOneOf:
-      return usage(text + " for " + b + " is not one of:" + std::string(fault.values));
+      return text + " for " + b + " is not one of:" + std::string(fault.values) + kSeeHelp;
     case FaultKind::kNotRound:
-      return usage(text + " for " + b + " is not a whole number of minutes from 1 to 2147483647;" +
-                   " write 15, 15up or 15down");
+      return text + " for " + b + " is not a whole number of minutes from 1 to 2147483647;" +
+             " write 15, 15up or 15down" + kSeeHelp;
     case FaultKind::kEachAndBy:
-      return usage("--each and --by do not go together: --by prints a line for each group");
+      return std::string("--each and --by do not go together: --by prints a line for each group") +
+             kSeeHelp;
     case FaultKind::kTargetEachAlone:
-      return usage("--target-each needs --each or --by, which print the lines it is for");
+      return std::string("--target-each needs --each or --by, which print the lines it is for") +
+             kSeeHelp;
   }
   return {};
 }

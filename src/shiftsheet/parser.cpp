@@ -101,7 +101,6 @@ FaultNumber number_of(const Reader& reader, const Token& token)
     number.fraction = slice(reader, digits + 1, digits + 1 + token.fraction);
   number.whole_value = token.hour;
   number.fraction_value = token.part;
-  number.marked = token.mark != '\0';
   return number;
 }
 
@@ -399,9 +398,8 @@ bool fail_after(Reader& reader, std::string_view before, bool interval)
   const SheetLine& line = *reader.line;
   if (reader.open_clock && line.terms.size() == 1 && !line.label.empty()) {
     auto label = static_cast<std::size_t>(line.label.data() - reader.text.data());
-    fault_at(reader, FaultKind::kMarkedLabel, label, slice(reader, label, from + before.size()))
-        .mark = ':';
-    return false;
+    return fail(reader, FaultKind::kMarkedLabel, label, slice(reader, label, from + before.size()),
+                ":");
   }
   std::string_view shown = written(reader, next);
   if (next.kind == TokenKind::kOpen)

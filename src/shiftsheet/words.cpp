@@ -102,7 +102,6 @@ FaultNumber number_in_words(std::string_view words, std::size_t at, std::size_t&
     std::size_t mark = end;
     end = read_digits(words, mark + 1).end;
     number.fraction = words.substr(mark + 1, end - mark - 1);
-    number.marked = true;
   }
   if (end - at > kLongestField)
     end = at;
@@ -301,7 +300,7 @@ void read_words(std::string_view words, Fault& fault)
   }
   if (!told(fault.hours) && !told(fault.minutes) && of_hour)
     fault.minutes.whole = part;
-  if (ranged || (fault.hours.marked && told(fault.minutes))) {
+  if (ranged || (!fault.hours.fraction.empty() && told(fault.minutes))) {
     fault.hours = {};
     fault.minutes = {};
   }
@@ -343,10 +342,8 @@ bool read_label(Reader& reader)
       next.kind != TokenKind::kOpen && next.kind != TokenKind::kBad)
     return fail_label_alone(reader, begin, words, end);
   char mark = first_mark(label);
-  if (mark != '\0') {
-    fault_at(reader, FaultKind::kMarkedLabel, begin, label).mark = mark;
-    return false;
-  }
+  if (mark != '\0')
+    return fail(reader, FaultKind::kMarkedLabel, begin, label, mark == ':' ? ":" : ",");
   if (!is_digits_and_blanks(label))
     return true;
   if (next.kind == TokenKind::kClock && reader.text[next.begin] == ':' && next.blank_before)
