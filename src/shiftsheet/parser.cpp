@@ -111,6 +111,11 @@ bool fail_number(Reader& reader, FaultKind kind, std::size_t offset, const Token
   return false;
 }
 
+bool is_interval_end(const Token& token)
+{
+  return token.kind == TokenKind::kClock;
+}
+
 bool fail_token(Reader& reader, const Token& token)
 {
   fail_number(reader, token.bad, token.begin, token);
@@ -157,8 +162,8 @@ bool begins_interval(const Reader& reader)
 {
   if (peek(reader, 0).kind == TokenKind::kOpen)
     return true;
-  return peek(reader, 0).kind == TokenKind::kClock && is_dash(peek(reader, 1)) &&
-         peek(reader, 2).kind == TokenKind::kClock;
+  return is_interval_end(peek(reader, 0)) && is_dash(peek(reader, 1)) &&
+         is_interval_end(peek(reader, 2));
 }
 
 // A fault of the interval in parentheses that begins at text[open], shown to its ')'.

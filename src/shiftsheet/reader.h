@@ -48,6 +48,10 @@ bool fail(Reader& reader, FaultKind kind, std::size_t offset, std::string_view t
 bool fail_times(Reader& reader, FaultKind kind, std::size_t offset, std::size_t end,
                 std::int64_t from, std::int64_t to);
 
+// Whether token may stand at an end of an interval written with a dash or a range word; where
+// it may, its minutes are its time of day and its hour the hour of its clock.
+bool is_interval_end(const Token& token);
+
 // Whether token, a number, is a clock written without its colon: 930, 0630, 9.30 or 17,00.
 bool is_clock_digits(const Token& token);
 
