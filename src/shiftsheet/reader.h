@@ -69,6 +69,12 @@ bool fail_token(Reader& reader, const Token& token);
 // with range, whether it joins two clocks, as "9:00 to 17:00".
 bool is_time_word(std::string_view word, bool range);
 
+// Whether word may stand before the start of a range of clocks, as "from" or "de".
+bool is_start_word(std::string_view word);
+
+// The unit that word names, with a '.' after it or none, as "hrs" or "Std.": 'h', 'm' or 0.
+char unit_word(std::string_view word);
+
 // Reads the label, if any, at the token at hand: the words before the first term.
 bool read_label(Reader& reader);
 

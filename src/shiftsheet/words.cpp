@@ -11,9 +11,9 @@
 
 namespace {
 
-// What a word tells of the time that words may hold. A word names a unit or a range only
-// whole; it hints at a time, takes time off or names a part of an hour at the start of a
-// word too, as in "Mittagspause" or "Stunden".
+// What a word tells of the time that words may hold. A word names a unit, a range, or starts
+// one only whole; it hints at a time, takes time off or names a part of an hour at the start
+// of a word too, as in "Mittagspause" or "Stunden".
 enum WordRole : std::uint16_t {
   kHours = 1,  // makes the number before it hours
   kMinutes = 2,
@@ -23,10 +23,15 @@ enum WordRole : std::uint16_t {
   kBreak = 32,  // takes a time off
   kHalf = 64,   // half an hour, where no number is given
   kQuarter = 128,
-  kCased = 256,  // counts only as written: "X" is more often a name
+  kCased = 256,   // counts only as written: "X" is more often a name
+  kPause = 512,   // names a break, which a length after it or before it takes off its entry
+  kFrom = 1024,   // may stand before the start of a range, as "de" in "de 9h à 12h"
+  kDeny = 2048,   // says that no break was taken, as "keine" in "keine Pause"
+  kEvery = 4096,  // speaks of several entries, as "every" in "lunch 30 min every day"
 };
-constexpr std::uint16_t kWhole = kHours | kMinutes | kRange | kTimes;
-constexpr std::uint16_t kStart = kHint | kBreak | kHalf | kQuarter;
+constexpr std::uint16_t kWhole = kHours | kMinutes | kRange | kTimes | kFrom | kDeny | kEvery;
+constexpr std::uint16_t kStart = kHint | kBreak | kHalf | kQuarter | kPause;
+constexpr std::uint16_t kBreakWord = kHint | kBreak | kPause;
 
 struct TimeWord {
   std::string_view word;
@@ -34,18 +39,30 @@ struct TimeWord {
 };
 
 // clang-format off
-constexpr std::array<TimeWord, 36> kTimeWords = {{
+constexpr std::array<TimeWord, 86> kTimeWords = {{
     {"h", kHours}, {"hr", kHours | kHint}, {"hrs", kHours}, {"hour", kHours | kHint},
     {"hours", kHours}, {"std", kHours | kHint}, {"stunde", kHours | kHint}, {"stunden", kHours},
+    {"uur", kHours}, {"uren", kHours}, {"heure", kHours | kHint}, {"heures", kHours},
+    {"hora", kHours | kHint}, {"horas", kHours}, {"timme", kHours | kHint}, {"timmar", kHours},
     {"m", kMinutes}, {"min", kMinutes | kHint}, {"mins", kMinutes}, {"minute", kMinutes},
-    {"minutes", kMinutes}, {"minuten", kMinutes},
+    {"minutes", kMinutes}, {"minuten", kMinutes}, {"minuter", kMinutes}, {"minutos", kMinutes},
     {"to", kRange}, {"bis", kRange}, {"until", kRange}, {"till", kRange}, {"thru", kRange},
+    {"\xC3\xA0", kRange}, {"a", kRange}, {"hasta", kRange}, {"tot", kRange},
+    {"from", kFrom}, {"von", kFrom}, {"de", kFrom}, {"desde", kFrom}, {"van", kFrom},
+    {"fr\xC3\xA5n", kFrom},
     {"x", kTimes | kCased},
-    {"pause", kHint | kBreak}, {"break", kHint | kBreak}, {"lunch", kHint | kBreak},
-    {"mittag", kHint | kBreak}, {"halb", kHint | kHalf}, {"half", kHint | kHalf},
-    {"quarter", kHint | kQuarter}, {"viertel", kHint | kQuarter},
-    {"minus", kBreak}, {"less", kBreak}, {"without", kBreak}, {"excl", kBreak}, {"off", kBreak},
-    {"deduct", kBreak}, {"abz", kBreak}, {"ohne", kBreak},
+    {"paus", kBreakWord}, {"break", kBreakWord}, {"lunch", kBreakWord}, {"mittag", kBreakWord},
+    {"d\xC3\xA9jeuner", kBreakWord}, {"descanso", kBreakWord}, {"almuerzo", kBreakWord},
+    {"comida", kBreakWord}, {"pauze", kBreakWord}, {"rast", kBreakWord},
+    {"halb", kHint | kHalf}, {"half", kHint | kHalf}, {"demi", kHint | kHalf},
+    {"media", kHint | kHalf}, {"quarter", kHint | kQuarter}, {"viertel", kHint | kQuarter},
+    {"minus", kBreak}, {"less", kBreak}, {"without", kBreak | kDeny}, {"excl", kBreak},
+    {"off", kBreak}, {"deduct", kBreak}, {"abz", kBreak}, {"ohne", kBreak | kDeny},
+    {"no", kDeny}, {"sans", kDeny}, {"keine", kDeny}, {"kein", kDeny}, {"sin", kDeny},
+    {"geen", kDeny}, {"ingen", kDeny}, {"zonder", kDeny}, {"pas", kDeny},
+    {"every", kEvery}, {"each", kEvery}, {"all", kEvery}, {"daily", kEvery}, {"jeden", kEvery},
+    {"alle", kEvery}, {"chaque", kEvery}, {"tous", kEvery}, {"todos", kEvery}, {"cada", kEvery},
+    {"elke", kEvery}, {"varje", kEvery}, {"alla", kEvery},
 }};
 // clang-format on
 
@@ -311,7 +328,22 @@ void read_words(std::string_view words, Fault& fault)
 bool is_time_word(std::string_view word, bool range)
 {
   std::uint16_t roles = whole_roles(word);
-  return range ? (roles & kRange) != 0 : roles != 0;
+  return (roles & (range ? kRange : kHours | kMinutes | kRange | kTimes)) != 0;
+}
+
+bool is_start_word(std::string_view word)
+{
+  return (whole_roles(word) & kFrom) != 0;
+}
+
+char unit_word(std::string_view word)
+{
+  if (!word.empty() && word.back() == '.')
+    word.remove_suffix(1);
+  std::uint16_t roles = whole_roles(word);
+  if ((roles & kHours) != 0)
+    return 'h';
+  return (roles & kMinutes) != 0 ? 'm' : '\0';
 }
 
 bool is_clock_digits(const Token& token)
