@@ -9,13 +9,17 @@
 // names are text and other, the times from and to, in minutes.
 enum class FaultKind : std::uint8_t {
   kNone,
-  kForeign,        // a look-alike of a mark, or a control character
-  kTooLarge,       // more than 32 bits of minutes
-  kNoonHours,      // am or pm on an hour past 1 to 12
-  kOverMinutes,    // minutes past 59 after hours
-  kDecimal,        // decimal hours other than tenths and quarters
-  kNumber,         // a number with no unit, after the term other where there is one
-  kWords,          // words where a term or an operator should be, after the term other
+  kForeign,      // a look-alike of a mark, or a control character
+  kTooLarge,     // more than 32 bits of minutes
+  kNoonHours,    // am or pm on an hour past 1 to 12
+  kOverMinutes,  // minutes past 59 after hours
+  kDecimal,      // decimal hours other than tenths and quarters
+  kNumber,       // a number with no unit, after the term other where there is one
+  kWords,        // words where a term or an operator should be, after the term other
+  // Breaks in words that cannot be taken off as written: from is their minutes.
+  kBreakEvery,     // a break of several entries, as "lunch 30 min every day"
+  kBreakLength,    // a break word with no length, as "lunch"
+  kBreakNumber,    // "break 5": minutes or hours
   kRangeWord,      // a word such as "to" between the clocks text and other
   kEitherDash,     // "+ 0:15 - 0:30": an interval or a subtraction of the clock other
   kEndsBefore,     // an interval that ends before it starts

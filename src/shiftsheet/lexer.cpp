@@ -191,11 +191,7 @@ void value_duration(std::string_view text, const Digits& first, const Digits& pa
     return set_bad(token, FaultKind::kOverMinutes);
   if (token.hour_form)
     token.minutes += part.value;
-  else if (token.mark != '\0' && part.length == 1)
-    token.minutes += part.value * kTenth;
-  else if (token.mark != '\0' && part.length == 2 && part.value % kQuarter == 0)
-    token.minutes += part.value * kHour / kHundredths;
-  else if (token.mark != '\0')
+  else if (token.mark != '\0' && !decimal_minutes(token, token.minutes))
     return set_bad(token, FaultKind::kDecimal);
   if (!fits_32_bits(token.minutes))
     set_bad(token, FaultKind::kTooLarge);
@@ -318,6 +314,18 @@ const LookAlike* look_alike_at(std::string_view text, std::size_t at)
       return &look_alike;
   }
   return nullptr;
+}
+
+bool decimal_minutes(const Token& token, std::int64_t& minutes)
+{
+  minutes = token.hour * kHour;
+  if (token.fraction == 1)
+    minutes += token.part * kTenth;
+  else if (token.fraction == 2 && token.part % kQuarter == 0)
+    minutes += token.part * kHour / kHundredths;
+  else
+    return false;
+  return true;
 }
 
 void lex(std::string_view text, std::size_t at, Token& token)

@@ -63,6 +63,10 @@ struct Token {
 // The look-alike that is the character at text[at], or null.
 const LookAlike* look_alike_at(std::string_view text, std::size_t at);
 
+// The minutes of token's decimal hours, as 7.5 or 7,25: false where its fraction is no tenth
+// or quarter, as 7.3 is not.
+bool decimal_minutes(const Token& token, std::int64_t& minutes);
+
 // Reads into token the token that begins at or after text[at], past blanks; at is 0 or the
 // end of the token before.
 void lex(std::string_view text, std::size_t at, Token& token);

@@ -199,6 +199,19 @@ std::string describe(const Fault& fault)
       [[fallthrough]];
     case FaultKind::kWords:
       return describe_words(fault);
+    // Breaks in words that cannot be taken off as written.
+    case FaultKind::kBreakEvery:
+      written = from > 0 ? "- " + std::to_string(from) + "m" : "its length, as - 30m,";
+      return text + " speaks of several entries, and is taken off none: for a break in each, " +
+             "write " + written + " on a line of its own after each entry; or # before it, if " +
+             "it is a note";
+    case FaultKind::kBreakLength:
+      return text + " names a break but not how long: if none was taken, put # before it; for " +
+             "a break, give its length, as " + a + " 30 min";
+    case FaultKind::kBreakNumber:
+      written = std::to_string(from);
+      return text + " could be read two ways: for a break of " + written + " minutes, write " +
+             written + "m; for " + written + " hours, write " + written + "h";
     case FaultKind::kRangeWord:
       return "a word between " + text + " and " + other + " is no operator: for the time from " +
              a + " to " + b + ", write " + a + "-" + b;

@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 
+#include "core/time_values.h"
 #include "shiftsheet/characters.h"
 #include "shiftsheet/reader.h"
 
@@ -266,6 +267,38 @@ bool read_dash_interval(Reader& reader, Place place, SheetTerm& term)
   return take_interval(reader, token, next, token.begin, next.end, false, spaced, term);
 }
 
+// Reads into term the minutes of the duration in words at hand, as "45 min", "1hr" or "7,5 uur",
+// and of minutes in words after whole hours, as "2 hrs 15 mins".
+bool read_word_duration(Reader& reader, SheetTerm& term)
+{
+  const Token token = peek(reader, 0);  // a copy, as the moves below pass it
+  const std::string_view unit = duration_unit(reader);
+  const auto end = static_cast<std::size_t>(unit.data() - reader.text.data()) + unit.size();
+  std::int64_t minutes = token.hour;
+  if (unit_word(unit) == 'm' && token.mark != '\0')
+    return fail(reader, FaultKind::kWords, token.begin, rest_of_line(reader, token.begin));
+  if (unit_word(unit) == 'h' && token.mark != '\0' && !decimal_minutes(token, minutes))
+    return fail_number(reader, FaultKind::kDecimal, token.begin, token);
+  if (unit_word(unit) == 'h' && token.mark == '\0')
+    minutes *= kHour;
+  if (!fits_32_bits(minutes))
+    return fail(reader, FaultKind::kTooLarge, token.begin, slice(reader, token.begin, end));
+  advance_by(reader, token.kind == TokenKind::kNumber ? 2 : 1);
+  term.minutes += minutes;
+  if (unit_word(unit) != 'h' || token.mark != '\0')
+    return true;
+  // Minutes after whole hours, in words or as 15m, are the same term.
+  const Token& next = peek(reader, 0);
+  std::string_view rest = duration_unit(reader);
+  if (next.kind == TokenKind::kDuration && next.unit == 'm' && next.minutes < kHour) {
+    term.minutes += next.minutes;
+    advance(reader);
+  } else if (unit_word(rest) == 'm' && next.mark == '\0' && next.hour < kHour) {
+    return read_word_duration(reader, term);
+  }
+  return true;
+}
+
 // Reads the term at hand into term, in place.
 bool read_term(Reader& reader, Place place, SheetTerm& term)
 {
@@ -278,10 +311,15 @@ bool read_term(Reader& reader, Place place, SheetTerm& term)
     case TokenKind::kEnDash:
       return fail_token(reader, token);
     case TokenKind::kNumber:
-      if (peek(reader, 1).kind != TokenKind::kWord)  // "30 min lunch" is words
-        return fail_number(reader, FaultKind::kNumber, token.begin, token);
-      [[fallthrough]];
     case TokenKind::kWord:
+      if (!duration_unit(reader).empty())
+        return read_word_duration(reader, term);
+      if (at_start_word(reader)) {
+        advance(reader);
+        return read_term(reader, place, term);
+      }
+      if (token.kind == TokenKind::kNumber && peek(reader, 1).kind != TokenKind::kWord)
+        return fail_number(reader, FaultKind::kNumber, token.begin, token);
       // Words stand where a term should only after an operator: a label takes them elsewhere.
       fault_at(reader, FaultKind::kWords, token.begin, rest_of_line(reader, token.begin),
                place == Place::kPlus ? "+" : "-")
@@ -399,13 +437,9 @@ bool fail_after(Reader& reader, std::string_view before, bool interval)
     default:
       break;
   }
-  // "Week 50: 9:00": the colon is the label's, not that of a clock "50:".
-  const SheetLine& line = *reader.line;
-  if (reader.open_clock && line.terms.size() == 1 && !line.label.empty()) {
-    auto label = static_cast<std::size_t>(line.label.data() - reader.text.data());
-    return fail(reader, FaultKind::kMarkedLabel, label, slice(reader, label, from + before.size()),
-                ":");
-  }
+  // "9:00-12:30 14:00-18": the rest of an interval, which no # may drop.
+  if (!check_hour_range(reader, Place::kBeside))
+    return false;
   std::string_view shown = written(reader, next);
   if (next.kind == TokenKind::kOpen)
     shown = rest_of_line(reader, next.begin);
@@ -433,6 +467,41 @@ bool read_joint(Reader& reader, std::size_t offset, bool interval, Place& place)
   return fail_after(reader, before, interval);
 }
 
+// Takes what words said at offset into the line: a break is a term of its own, taken off.
+bool take_said(Reader& reader, const Said& said, std::size_t offset)
+{
+  if (said.fault != FaultKind::kNone) {
+    fault_at(reader, said.fault, offset, rest_of_line(reader, offset)).from = said.minutes;
+    return false;
+  }
+  if (said.minutes == 0) {
+    if (reader.line->tag.empty())
+      reader.line->tag = first_tag(rest_of_line(reader, offset));
+    return true;
+  }
+  SheetTerm term;
+  term.op = '-';
+  term.minutes = said.minutes;
+  term.offset = offset;
+  reader.line->terms.push_back(term);
+  return true;
+}
+
+// Reads the words after a line's terms, a comma before them or none, where they are a note or
+// a break; said tells that they were, and end the line.
+bool read_words_after(Reader& reader, bool& said)
+{
+  const Token& at = peek(reader, peek(reader, 0).kind == TokenKind::kComma ? 1 : 0);
+  if (at.kind != TokenKind::kWord && at.kind != TokenKind::kNumber && at.kind != TokenKind::kOpen)
+    return true;
+  Said words = read_said(rest_of_line(reader, at.begin), false);
+  // "- 30 min lunch": the break word names what was taken off.
+  if (words.fault == FaultKind::kBreakLength && reader.line->terms.back().op == '-')
+    words.fault = FaultKind::kNone;
+  said = words.fault != FaultKind::kWords;
+  return !said || take_said(reader, words, at.begin);
+}
+
 // Reads the terms of a line from the token at hand, the first in place.
 bool read_terms(Reader& reader, Place place, Beside& beside)
 {
@@ -448,6 +517,11 @@ bool read_terms(Reader& reader, Place place, Beside& beside)
     if (interval && !check_overlap(reader, beside))
       return false;
     if (peek(reader, 0).kind == TokenKind::kEnd)
+      return true;
+    bool said = false;
+    if (!read_words_after(reader, said))
+      return false;
+    if (said)
       return true;
     if (!read_joint(reader, term.offset, interval, place))
       return false;
@@ -477,6 +551,14 @@ bool parse_line(std::string_view text, bool overnight, SheetLine& line, Fault& f
   cut_after(reader.text, reader.ring[1], reader.ring[2]);
   Beside beside;
   const Token& first = peek(reader, 0);
+  if (first.kind != TokenKind::kPlus && first.kind != TokenKind::kClock &&
+      first.kind != TokenKind::kDuration && may_be_break(code)) {
+    const Said said = read_said(rest_of_line(reader, first.begin), false);
+    if (said.fault != FaultKind::kWords && (said.fault != FaultKind::kNone || said.minutes > 0)) {
+      line.kind = LineKind::kContinuation;
+      return take_said(reader, said, first.begin);
+    }
+  }
   if (first.kind == TokenKind::kPlus || first.kind == TokenKind::kDash) {
     line.kind = LineKind::kContinuation;
     Place place = first.kind == TokenKind::kPlus ? Place::kPlus : Place::kMinus;
@@ -484,7 +566,8 @@ bool parse_line(std::string_view text, bool overnight, SheetLine& line, Fault& f
       return false;
   } else {
     line.kind = LineKind::kEntry;
-    if (!read_label(reader) || !read_terms(reader, Place::kFirst, beside))
+    if (!read_label(reader) ||
+        (line.kind == LineKind::kEntry && !read_terms(reader, Place::kFirst, beside)))
       return false;
   }
   if (line.tag.empty() && hash != std::string_view::npos)

@@ -75,6 +75,25 @@ bool is_start_word(std::string_view word);
 // The unit that word names, with a '.' after it or none, as "hrs" or "Std.": 'h', 'm' or 0.
 char unit_word(std::string_view word);
 
+// What words that are no term say: a note (fault kNone, no minutes), a break of minutes (kNone),
+// a break that cannot be taken as written (its fault), or neither (kWords).
+struct Said {
+  FaultKind fault = FaultKind::kNone;
+  std::int64_t minutes = 0;
+};
+
+// Reads text, words after a line's terms or alone on a line, as a note or a break.
+Said read_said(std::string_view text, bool alone);
+
+// Whether a line that begins with text may be a break of its own, by its first word.
+bool may_be_break(std::string_view text);
+
+// The unit of the duration in words at hand, as "min" of "45 min" or "hr" of "1hr"; or empty.
+std::string_view duration_unit(const Reader& reader);
+
+// Whether the token at hand is a word before the start of a range, as "de" in "de 9h à 12h".
+bool at_start_word(const Reader& reader);
+
 // Reads the label, if any, at the token at hand: the words before the first term.
 bool read_label(Reader& reader);
 

@@ -1,15 +1,19 @@
 #include "shiftsheet/reader.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string_view>
 
+#include "core/time_values.h"
 #include "shiftsheet/characters.h"
 
 // The words of a line that are no term: a label before the first term, its tag, and the times
 // that words may hold, by one table of the words that tell of a time.
 
 namespace {
+
+constexpr std::int64_t kTenMinutes = 10;  // the shortest break that a bare number is sure to be
 
 // What a word tells of the time that words may hold. A word names a unit, a range, or starts
 // one only whole; it hints at a time, takes time off or names a part of an hour at the start
@@ -258,6 +262,21 @@ bool is_digits_and_blanks(std::string_view text)
   return true;
 }
 
+// Whether the token at hand ends a label with a colon that a blank or the line's end follows,
+// as "Mon:", or "7:" and ":" after words: "lunes 7: 8:00", "lundi 14 : 9h". "9: 30" is a clock.
+bool is_label_colon(const Reader& reader, bool after_words)
+{
+  const Token& token = peek(reader, 0);
+  const Token& next = peek(reader, 1);
+  if (token.end == token.begin || reader.text[token.end - 1] != ':' ||
+      (!next.blank_before && next.kind != TokenKind::kEnd))
+    return false;
+  if (token.kind == TokenKind::kWord)
+    return token.end - token.begin > 1;
+  bool minutes = next.kind == TokenKind::kNumber && next.mark == '\0' && next.whole <= 2;
+  return token.kind == TokenKind::kClock && token.fraction == 0 && after_words && !minutes;
+}
+
 // Reads the words of a label from the token at hand into words; where they end.
 std::size_t read_label_words(Reader& reader, LabelWords& words)
 {
@@ -271,7 +290,13 @@ std::size_t read_label_words(Reader& reader, LabelWords& words)
     bool joins = token.kind == TokenKind::kDash && end > begin && !token.blank_before &&
                  !next.blank_before &&
                  (next.kind == TokenKind::kWord || next.kind == TokenKind::kNumber);
-    if (token.kind != TokenKind::kWord && token.kind != TokenKind::kNumber && !joins)
+    if (is_label_colon(reader, end > begin)) {
+      end = token.kind == TokenKind::kWord || token.whole > 0 ? token.end - 1 : end;
+      advance(reader);
+      return end;
+    }
+    if ((token.kind != TokenKind::kWord && token.kind != TokenKind::kNumber && !joins) ||
+        !duration_unit(reader).empty() || at_start_word(reader))
       break;
     note_label_token(reader, token, joins, words);
     if (reader.text[token.begin] == '@' && reader.line->tag.empty())
@@ -323,7 +348,220 @@ void read_words(std::string_view words, Fault& fault)
   }
 }
 
+bool is_control(char c)
+{
+  return (c >= 0 && c < ' ' && c != '\t') || c == '\x7F';
+}
+
+// Whether text[at] parts the words of a note or a break: a blank, a parenthesis, or a dash or
+// a comma that no digit follows, so that "7,5" and "2026-12-14" stay whole.
+bool parts_said(std::string_view text, std::size_t at)
+{
+  char c = text[at];
+  bool before_digit = at + 1 < text.size() && is_digit(text[at + 1]);
+  return is_blank(c) || c == '(' || c == ')' || ((c == '-' || c == ',') && !before_digit);
+}
+
+// The word of text that begins at or after at, or empty at the end; at moves past it.
+std::string_view next_said(std::string_view text, std::size_t& at)
+{
+  while (at < text.size() && parts_said(text, at))
+    ++at;
+  std::size_t begin = at;
+  while (at < text.size() && !parts_said(text, at))
+    ++at;
+  return text.substr(begin, at - begin);
+}
+
+// Whether rest, what follows the digits that begin a word, makes it a date or a day of the
+// month: 16, 09/12, 14.12., 2026-12-14, 25th, 1er, or "9:" before a note.
+bool is_date_rest(std::string_view rest, std::size_t digits)
+{
+  if (rest.empty())
+    return digits <= 2;
+  if (rest == ":" || (rest.size() <= 3 && unit_word(rest) == '\0' && lower(rest[0]) >= 'a' &&
+                      lower(rest[0]) <= 'z'))
+    return true;
+  std::size_t marks = 0;
+  for (char c : rest) {
+    if (c == '/' || c == '.' || c == '-')
+      ++marks;
+    else if (!is_digit(c))
+      return false;
+  }
+  return rest.find('/') != std::string_view::npos || marks >= 2 || rest.back() == '.';
+}
+
+// What the words of a note or a break have said so far.
+struct SaidSoFar {
+  Said said;
+  bool time = false;    // a time that is no break's length, or a number that is no date
+  bool dates = false;   // a date or a day of the month
+  bool length = false;  // a break's length is given
+  bool deny = false;    // a word of denial has been read
+  bool every = false;   // a word that speaks of several entries
+  bool pause = false;   // the word just read names a break
+  int pauses = 0;       // break words, and of those denied
+  int denied = 0;
+  int others = 0;  // words that tell nothing of a time
+};
+
+// Reads into so_far the word that begins with a digit, and the unit after it, where a word of
+// its own: a length, a date, or a time that is neither.
+void read_said_number(std::string_view text, std::size_t& at, std::string_view word,
+                      SaidSoFar& so_far)
+{
+  Token number{};
+  Digits whole = read_digits(word, 0);
+  number.hour = whole.value;
+  std::size_t end = whole.end;
+  if (end + 1 < word.size() && (word[end] == '.' || word[end] == ',') && is_digit(word[end + 1])) {
+    Digits part = read_digits(word, end + 1);
+    number.mark = word[end];
+    number.fraction = static_cast<std::uint32_t>(part.length);
+    number.part = part.value;
+    end = part.end;
+  }
+  std::string_view rest = word.substr(end);
+  std::size_t after = at;
+  std::string_view next = next_said(text, after);
+  if (rest.empty() && unit_word(next) != '\0') {
+    rest = next;
+    at = after;
+  }
+  char unit = unit_word(rest);
+  std::int64_t minutes = number.hour;
+  if (end > kLongestField ||
+      (unit == 'h' && number.mark != '\0' && !decimal_minutes(number, minutes)) ||
+      (unit == 'm' && number.mark != '\0'))
+    unit = 'x';  // no time this reads
+  else if (unit == 'h' && number.mark == '\0')
+    minutes *= kHour;
+  if (unit == 'h' || unit == 'm') {
+    so_far.said.minutes += minutes;
+    so_far.length = true;
+  } else if (unit == '\0' && rest.empty() && so_far.pause && number.mark == '\0' &&
+             end <= kLongestField) {
+    // "break 30": minutes, as a break is not hours long; "break 5" could be either.
+    so_far.said.minutes += number.hour;
+    so_far.length = true;
+    if (number.hour < kTenMinutes && so_far.said.fault == FaultKind::kNone) {
+      so_far.said.fault = FaultKind::kBreakNumber;
+      so_far.said.minutes = number.hour;
+    }
+  } else if (unit == '\0' && number.mark == '\0' && is_date_rest(rest, whole.length)) {
+    so_far.dates = true;
+  } else {
+    so_far.time = true;
+  }
+  so_far.pause = false;
+}
+
+// Reads into so_far a word that begins with no digit.
+void read_said_word(std::string_view text, std::size_t& at, std::string_view word,
+                    SaidSoFar& so_far)
+{
+  std::string_view bare = word.back() == '.' ? word.substr(0, word.size() - 1) : word;
+  std::uint16_t roles = start_roles(word, 0) | whole_roles(bare);
+  so_far.pause = (roles & kPause) != 0;
+  if (so_far.pause) {
+    ++so_far.pauses;
+    so_far.denied += so_far.deny ? 1 : 0;
+  } else if ((roles & kHalf) != 0) {
+    std::size_t after = at;
+    so_far.time = so_far.time || unit_word(next_said(text, after)) != 'h';
+    so_far.said.minutes += kHour / 2;
+    so_far.length = true;
+    at = after;
+  } else if ((roles & (kHint | kQuarter | kHours | kMinutes | kTimes)) != 0) {
+    so_far.time = true;
+  } else if ((roles & kDeny) != 0) {
+    so_far.deny = true;
+  } else if ((roles & kEvery) != 0) {
+    so_far.every = true;
+  } else {
+    ++so_far.others;
+  }
+}
+
+// Whether text holds a word that names a break, as "lunch".
+bool names_break(std::string_view text)
+{
+  std::size_t at = 0;
+  for (std::string_view word = next_said(text, at); !word.empty(); word = next_said(text, at)) {
+    if ((start_roles(word, 0) & kPause) != 0)
+      return true;
+  }
+  return false;
+}
+
 }  // namespace
+
+bool may_be_break(std::string_view text)
+{
+  std::size_t at = 0;
+  std::string_view word = next_said(text, at);
+  return !word.empty() && (is_digit(word[0]) || (start_roles(word, 0) & (kPause | kHalf)) != 0 ||
+                           (whole_roles(word) & kEvery) != 0);
+}
+
+std::string_view duration_unit(const Reader& reader)
+{
+  const Token& token = peek(reader, 0);
+  const Token& next = peek(reader, 1);
+  if (token.kind == TokenKind::kNumber && next.kind == TokenKind::kWord && next.whole == 0 &&
+      unit_word(written(reader, next)) != '\0')
+    return written(reader, next);
+  std::size_t letters = token.begin + token.whole + (token.mark != '\0' ? 1 + token.fraction : 0);
+  if (token.kind != TokenKind::kWord || token.whole == 0 || token.date ||
+      unit_word(slice(reader, letters, token.end)) == '\0')
+    return {};
+  return slice(reader, letters, token.end);
+}
+
+bool at_start_word(const Reader& reader)
+{
+  const Token& range = peek(reader, 2);
+  return peek(reader, 0).kind == TokenKind::kWord && is_interval_end(peek(reader, 1)) &&
+         is_start_word(written(reader, peek(reader, 0))) && range.kind == TokenKind::kWord &&
+         is_time_word(written(reader, range), true);
+}
+
+Said read_said(std::string_view text, bool alone)
+{
+  SaidSoFar so_far;
+  std::size_t at = 0;
+  std::size_t words = 0;
+  bool last_digit = false;
+  for (std::string_view word = next_said(text, at); !word.empty(); word = next_said(text, at)) {
+    if (word.find_first_not_of(",.:;!?'\"") == std::string_view::npos)
+      continue;  // marks alone, as the colon of "mercredi : repos"
+    // A control character is no part of a note: it is shown, in a fault.
+    so_far.time = so_far.time || std::any_of(word.begin(), word.end(), is_control);
+    ++words;
+    last_digit = is_digit(word[0]);
+    if (last_digit)
+      read_said_number(text, at, word, so_far);
+    else
+      read_said_word(text, at, word, so_far);
+  }
+  Said& said = so_far.said;
+  if (so_far.pauses == so_far.denied) {
+    // A note: no time, no break taken; alone on its line, more than a day's name.
+    bool more = !alone || (!last_digit && (words > 1 || text.back() == '.' || text.back() == ')'));
+    bool note = !so_far.time && !so_far.length && (alone || !so_far.dates) && more;
+    return {note ? FaultKind::kNone : FaultKind::kWords, 0};
+  }
+  if (so_far.every)
+    said.fault = FaultKind::kBreakEvery;
+  else if (said.fault == FaultKind::kNone &&
+           (so_far.time || so_far.dates || so_far.others > 0 || so_far.pauses - so_far.denied > 1 ||
+            !fits_32_bits(said.minutes)))
+    said.fault = FaultKind::kWords;
+  else if (!so_far.length)
+    said.fault = FaultKind::kBreakLength;
+  return said;
+}
 
 bool is_time_word(std::string_view word, bool range)
 {
@@ -362,16 +600,28 @@ bool read_label(Reader& reader)
   if (next.kind == TokenKind::kEnDash ||
       (next.kind == TokenKind::kBad && next.bad == FaultKind::kForeign))
     return fail_token(reader, next);
+  // A note alone on its line, after a label or in parentheses: "Sick.", "Wed off sick".
+  bool words_after = next.kind == TokenKind::kEnd || next.kind == TokenKind::kWord ||
+                     (next.kind == TokenKind::kOpen && peek(reader, 1).kind == TokenKind::kWord);
+  if (words_after && read_said(rest_of_line(reader, begin), true).fault == FaultKind::kNone) {
+    reader.line->kind = LineKind::kBlank;
+    reader.line->label = {};
+    return true;
+  }
   if (end == begin)
     return true;
   std::string_view label = slice(reader, begin, end);
   reader.line->label = label;
   if (!check_range_word(reader, words, end))
     return false;
-  if (words.suspect != std::string_view::npos)
-    return fail(reader, FaultKind::kWords, words.suspect, rest_of_line(reader, begin));
+  if (words.suspect != std::string_view::npos ||
+      (!duration_unit(reader).empty() && names_break(label)))
+    return fail(reader, FaultKind::kWords,
+                words.suspect == std::string_view::npos ? begin : words.suspect,
+                rest_of_line(reader, begin));
   if (next.kind != TokenKind::kClock && next.kind != TokenKind::kDuration &&
-      next.kind != TokenKind::kOpen && next.kind != TokenKind::kBad)
+      next.kind != TokenKind::kOpen && next.kind != TokenKind::kBad &&
+      duration_unit(reader).empty() && !at_start_word(reader))
     return fail_label_alone(reader, begin, words, end);
   char mark = first_mark(label);
   if (mark != '\0')
