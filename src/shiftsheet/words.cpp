@@ -273,7 +273,9 @@ bool is_label_colon(const Reader& reader, bool after_words)
     return false;
   if (token.kind == TokenKind::kWord)
     return token.end - token.begin > 1;
-  bool minutes = next.kind == TokenKind::kNumber && next.mark == '\0' && next.whole <= 2;
+  const Token& unit = peek(reader, 2);
+  bool minutes = next.kind == TokenKind::kNumber && next.mark == '\0' && next.whole <= 2 &&
+                 (unit.kind != TokenKind::kWord || unit_word(written(reader, unit)) == '\0');
   return token.kind == TokenKind::kClock && token.fraction == 0 && after_words && !minutes;
 }
 
@@ -602,6 +604,7 @@ bool read_label(Reader& reader)
     return fail_token(reader, next);
   // A note alone on its line, after a label or in parentheses: "Sick.", "Wed off sick".
   bool words_after = next.kind == TokenKind::kEnd || next.kind == TokenKind::kWord ||
+                     next.kind == TokenKind::kNumber ||
                      (next.kind == TokenKind::kOpen && peek(reader, 1).kind == TokenKind::kWord);
   if (words_after && read_said(rest_of_line(reader, begin), true).fault == FaultKind::kNone) {
     reader.line->kind = LineKind::kBlank;
