@@ -201,10 +201,9 @@ std::string describe(const Fault& fault)
       return describe_words(fault);
     // Breaks in words that cannot be taken off as written.
     case FaultKind::kBreakEvery:
-      written = from > 0 ? "- " + std::to_string(from) + "m" : "its length, as - 30m,";
       return text + " speaks of several entries, and is taken off none: for a break in each, " +
-             "write " + written + " on a line of its own after each entry; or # before it, if " +
-             "it is a note";
+             "write - " + std::to_string(from) + "m on a line of its own after each entry; or # " +
+             "before it, if it is a note";
     case FaultKind::kBreakLength:
       return text + " names a break but not how long: if none was taken, put # before it; for " +
              "a break, give its length, as " + a + " 30 min";

@@ -467,7 +467,8 @@ bool read_joint(Reader& reader, std::size_t offset, bool interval, Place& place)
   return fail_after(reader, before, interval);
 }
 
-// Takes what words said at offset into the line: a break is a term of its own, taken off.
+}  // namespace
+
 bool take_said(Reader& reader, const Said& said, std::size_t offset)
 {
   if (said.fault != FaultKind::kNone) {
@@ -486,6 +487,8 @@ bool take_said(Reader& reader, const Said& said, std::size_t offset)
   reader.line->terms.push_back(term);
   return true;
 }
+
+namespace {
 
 // Reads the words after a line's terms, a comma before them or none, where they are a note or
 // a break; said tells that they were, and end the line.
@@ -551,8 +554,11 @@ bool parse_line(std::string_view text, bool overnight, SheetLine& line, Fault& f
   cut_after(reader.text, reader.ring[1], reader.ring[2]);
   Beside beside;
   const Token& first = peek(reader, 0);
-  if (first.kind != TokenKind::kPlus && first.kind != TokenKind::kClock &&
-      first.kind != TokenKind::kDuration && may_be_break(code)) {
+  // A break of its own that no label reads, as "30 min lunch" or "-- half hour lunch --".
+  const TokenKind second = peek(reader, 1).kind;
+  if (first.kind == TokenKind::kNumber ||
+      (first.kind == TokenKind::kDash &&
+       (second == TokenKind::kWord || second == TokenKind::kDash))) {
     const Said said = read_said(rest_of_line(reader, first.begin), false);
     if (said.fault != FaultKind::kWords && (said.fault != FaultKind::kNone || said.minutes > 0)) {
       line.kind = LineKind::kContinuation;

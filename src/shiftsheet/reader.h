@@ -85,14 +85,15 @@ struct Said {
 // Reads text, words after a line's terms or alone on a line, as a note or a break.
 Said read_said(std::string_view text, bool alone);
 
-// Whether a line that begins with text may be a break of its own, by its first word.
-bool may_be_break(std::string_view text);
-
 // The unit of the duration in words at hand, as "min" of "45 min" or "hr" of "1hr"; or empty.
 std::string_view duration_unit(const Reader& reader);
 
 // Whether the token at hand is a word before the start of a range, as "de" in "de 9h à 12h".
 bool at_start_word(const Reader& reader);
+
+// Takes what words said at offset into the line: a note's tag, a break as a term that is taken
+// off, or a fault; false for a fault.
+bool take_said(Reader& reader, const Said& said, std::size_t offset);
 
 // Reads the label, if any, at the token at hand: the words before the first term.
 bool read_label(Reader& reader);

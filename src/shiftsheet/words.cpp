@@ -499,14 +499,6 @@ bool names_break(std::string_view text)
 
 }  // namespace
 
-bool may_be_break(std::string_view text)
-{
-  std::size_t at = 0;
-  std::string_view word = next_said(text, at);
-  return !word.empty() && (is_digit(word[0]) || (start_roles(word, 0) & (kPause | kHalf)) != 0 ||
-                           (whole_roles(word) & kEvery) != 0);
-}
-
 std::string_view duration_unit(const Reader& reader)
 {
   const Token& token = peek(reader, 0);
@@ -554,11 +546,12 @@ Said read_said(std::string_view text, bool alone)
     bool note = !so_far.time && !so_far.length && (alone || !so_far.dates) && more;
     return {note ? FaultKind::kNone : FaultKind::kWords, 0};
   }
+  if (said.fault != FaultKind::kNone)
+    return said;  // "break 5"
   if (so_far.every)
-    said.fault = FaultKind::kBreakEvery;
-  else if (said.fault == FaultKind::kNone &&
-           (so_far.time || so_far.dates || so_far.others > 0 || so_far.pauses - so_far.denied > 1 ||
-            !fits_32_bits(said.minutes)))
+    said.fault = so_far.length ? FaultKind::kBreakEvery : FaultKind::kBreakLength;
+  else if (so_far.time || so_far.dates || so_far.others > 0 || so_far.pauses - so_far.denied > 1 ||
+           !fits_32_bits(said.minutes))
     said.fault = FaultKind::kWords;
   else if (!so_far.length)
     said.fault = FaultKind::kBreakLength;
@@ -602,14 +595,19 @@ bool read_label(Reader& reader)
   if (next.kind == TokenKind::kEnDash ||
       (next.kind == TokenKind::kBad && next.bad == FaultKind::kForeign))
     return fail_token(reader, next);
-  // A note alone on its line, after a label or in parentheses: "Sick.", "Wed off sick".
+  // A note alone on its line, after a label or in parentheses, as "Sick." or "Wed off sick"; or
+  // a break of its own, as "pause 30min" or "half hour lunch".
   bool words_after = next.kind == TokenKind::kEnd || next.kind == TokenKind::kWord ||
                      next.kind == TokenKind::kNumber ||
                      (next.kind == TokenKind::kOpen && peek(reader, 1).kind == TokenKind::kWord);
-  if (words_after && read_said(rest_of_line(reader, begin), true).fault == FaultKind::kNone) {
-    reader.line->kind = LineKind::kBlank;
-    reader.line->label = {};
-    return true;
+  if (words_after || (!duration_unit(reader).empty() && names_break(slice(reader, begin, end)))) {
+    const Said said = read_said(rest_of_line(reader, begin), true);
+    if (said.fault != FaultKind::kWords) {
+      reader.line->kind = said.fault == FaultKind::kNone && said.minutes == 0
+                              ? LineKind::kBlank
+                              : LineKind::kContinuation;
+      return take_said(reader, said, begin);
+    }
   }
   if (end == begin)
     return true;
