@@ -438,8 +438,11 @@ bool fail_after(Reader& reader, std::string_view before, bool interval)
       break;
   }
   // "9:00-12:30 14:00-18": the rest of an interval, which no # may drop.
-  if (!check_hour_range(reader, Place::kBeside))
-    return false;
+  const Token& end = peek(reader, 2);
+  if (next.kind == TokenKind::kClock && peek(reader, 1).kind == TokenKind::kDash &&
+      end.kind == TokenKind::kNumber && end.end - end.begin <= 2)
+    return fail_times(reader, FaultKind::kHourRange, next.begin, end.end, next.minutes,
+                      end.hour * kHour);
   std::string_view shown = written(reader, next);
   if (next.kind == TokenKind::kOpen)
     shown = rest_of_line(reader, next.begin);
@@ -522,7 +525,8 @@ bool read_terms(Reader& reader, Place place, Beside& beside)
     if (peek(reader, 0).kind == TokenKind::kEnd)
       return true;
     bool said = false;
-    if (!read_words_after(reader, said))
+    if (peek(reader, 0).kind != TokenKind::kPlus && peek(reader, 0).kind != TokenKind::kDash &&
+        !read_words_after(reader, said))
       return false;
     if (said)
       return true;

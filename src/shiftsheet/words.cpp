@@ -42,33 +42,53 @@ struct TimeWord {
   std::uint16_t roles;
 };
 
+// Grouped by first letter, which kFirstWords indexes.
 // clang-format off
 constexpr std::array<TimeWord, 86> kTimeWords = {{
-    {"h", kHours}, {"hr", kHours | kHint}, {"hrs", kHours}, {"hour", kHours | kHint},
-    {"hours", kHours}, {"std", kHours | kHint}, {"stunde", kHours | kHint}, {"stunden", kHours},
-    {"uur", kHours}, {"uren", kHours}, {"heure", kHours | kHint}, {"heures", kHours},
-    {"hora", kHours | kHint}, {"horas", kHours}, {"timme", kHours | kHint}, {"timmar", kHours},
+    {"a", kRange}, {"almuerzo", kBreakWord}, {"abz", kBreak}, {"all", kEvery}, {"alle", kEvery},
+    {"alla", kEvery}, {"bis", kRange}, {"break", kBreakWord}, {"comida", kBreakWord},
+    {"chaque", kEvery}, {"cada", kEvery}, {"de", kFrom}, {"desde", kFrom},
+    {"d\xC3\xA9jeuner", kBreakWord}, {"descanso", kBreakWord}, {"demi", kHint | kHalf},
+    {"deduct", kBreak}, {"daily", kEvery}, {"excl", kBreak}, {"every", kEvery}, {"each", kEvery},
+    {"elke", kEvery}, {"from", kFrom}, {"fr\xC3\xA5n", kFrom}, {"geen", kDeny}, {"h", kHours},
+    {"hr", kHours | kHint}, {"hrs", kHours}, {"hour", kHours | kHint}, {"hours", kHours},
+    {"heure", kHours | kHint}, {"heures", kHours}, {"hora", kHours | kHint}, {"horas", kHours},
+    {"hasta", kRange}, {"halb", kHint | kHalf}, {"half", kHint | kHalf}, {"ingen", kDeny},
+    {"jeden", kEvery}, {"keine", kDeny}, {"kein", kDeny}, {"lunch", kBreakWord}, {"less", kBreak},
     {"m", kMinutes}, {"min", kMinutes | kHint}, {"mins", kMinutes}, {"minute", kMinutes},
     {"minutes", kMinutes}, {"minuten", kMinutes}, {"minuter", kMinutes}, {"minutos", kMinutes},
-    {"to", kRange}, {"bis", kRange}, {"until", kRange}, {"till", kRange}, {"thru", kRange},
-    {"\xC3\xA0", kRange}, {"a", kRange}, {"hasta", kRange}, {"tot", kRange},
-    {"from", kFrom}, {"von", kFrom}, {"de", kFrom}, {"desde", kFrom}, {"van", kFrom},
-    {"fr\xC3\xA5n", kFrom},
-    {"x", kTimes | kCased},
-    {"paus", kBreakWord}, {"break", kBreakWord}, {"lunch", kBreakWord}, {"mittag", kBreakWord},
-    {"d\xC3\xA9jeuner", kBreakWord}, {"descanso", kBreakWord}, {"almuerzo", kBreakWord},
-    {"comida", kBreakWord}, {"pauze", kBreakWord}, {"rast", kBreakWord},
-    {"halb", kHint | kHalf}, {"half", kHint | kHalf}, {"demi", kHint | kHalf},
-    {"media", kHint | kHalf}, {"quarter", kHint | kQuarter}, {"viertel", kHint | kQuarter},
-    {"minus", kBreak}, {"less", kBreak}, {"without", kBreak | kDeny}, {"excl", kBreak},
-    {"off", kBreak}, {"deduct", kBreak}, {"abz", kBreak}, {"ohne", kBreak | kDeny},
-    {"no", kDeny}, {"sans", kDeny}, {"keine", kDeny}, {"kein", kDeny}, {"sin", kDeny},
-    {"geen", kDeny}, {"ingen", kDeny}, {"zonder", kDeny}, {"pas", kDeny},
-    {"every", kEvery}, {"each", kEvery}, {"all", kEvery}, {"daily", kEvery}, {"jeden", kEvery},
-    {"alle", kEvery}, {"chaque", kEvery}, {"tous", kEvery}, {"todos", kEvery}, {"cada", kEvery},
-    {"elke", kEvery}, {"varje", kEvery}, {"alla", kEvery},
+    {"mittag", kBreakWord}, {"media", kHint | kHalf}, {"minus", kBreak}, {"no", kDeny},
+    {"off", kBreak}, {"ohne", kBreak | kDeny}, {"paus", kBreakWord}, {"pauze", kBreakWord},
+    {"pas", kDeny}, {"quarter", kHint | kQuarter}, {"rast", kBreakWord}, {"std", kHours | kHint},
+    {"stunde", kHours | kHint}, {"stunden", kHours}, {"sans", kDeny}, {"sin", kDeny},
+    {"timme", kHours | kHint}, {"timmar", kHours}, {"to", kRange}, {"till", kRange},
+    {"thru", kRange}, {"tot", kRange}, {"tous", kEvery}, {"todos", kEvery}, {"uur", kHours},
+    {"uren", kHours}, {"until", kRange}, {"von", kFrom}, {"van", kFrom},
+    {"viertel", kHint | kQuarter}, {"varje", kEvery}, {"without", kBreak | kDeny},
+    {"x", kTimes | kCased}, {"zonder", kDeny}, {"\xC3\xA0", kRange},
 }};
 // clang-format on
+
+constexpr std::size_t kBytes = 256;
+
+// The first entry of kTimeWords that begins with each byte; the table's size where none does.
+constexpr std::array<std::uint8_t, kBytes> make_first_words()
+{
+  std::array<std::uint8_t, kBytes> first{};
+  for (std::uint8_t& index : first)
+    index = kTimeWords.size();
+  for (std::size_t i = kTimeWords.size(); i-- > 0;)
+    first[static_cast<unsigned char>(kTimeWords[i].word[0])] = static_cast<std::uint8_t>(i);
+  return first;
+}
+
+constexpr std::array<std::uint8_t, kBytes> kFirstWords = make_first_words();
+
+// Whether entry i of kTimeWords, from kFirstWords, is of those that begin with c, in any case.
+bool begins_entry(std::size_t i, char c)
+{
+  return i < kTimeWords.size() && kTimeWords[i].word[0] == lower(c);
+}
 
 // Whether text[at] begins word, in any case.
 bool begins_with(std::string_view text, std::size_t at, std::string_view word)
@@ -85,7 +105,11 @@ bool begins_with(std::string_view text, std::size_t at, std::string_view word)
 // The roles that word has as a whole word.
 std::uint16_t whole_roles(std::string_view word)
 {
-  for (const TimeWord& entry : kTimeWords) {
+  if (word.empty())
+    return 0;
+  for (std::size_t i = kFirstWords[static_cast<unsigned char>(lower(word[0]))];
+       begins_entry(i, word[0]); ++i) {
+    const TimeWord& entry = kTimeWords[i];
     if (word.size() != entry.word.size() || (entry.roles & kWhole) == 0)
       continue;
     if ((entry.roles & kCased) != 0 ? word == entry.word : begins_with(word, 0, entry.word))
@@ -98,7 +122,9 @@ std::uint16_t whole_roles(std::string_view word)
 std::uint16_t start_roles(std::string_view text, std::size_t at)
 {
   std::uint16_t roles = 0;
-  for (const TimeWord& entry : kTimeWords) {
+  for (std::size_t i = kFirstWords[static_cast<unsigned char>(lower(text[at]))];
+       begins_entry(i, text[at]); ++i) {
+    const TimeWord& entry = kTimeWords[i];
     if ((entry.roles & kStart) != 0 && begins_with(text, at, entry.word))
       roles |= entry.roles & kStart;
   }
@@ -262,14 +288,14 @@ bool is_digits_and_blanks(std::string_view text)
   return true;
 }
 
-// Whether the token at hand ends a label with a colon that a blank or the line's end follows,
-// as "Mon:", or "7:" and ":" after words: "lunes 7: 8:00", "lundi 14 : 9h". "9: 30" is a clock.
+// Whether the token at hand, which ends with a colon, ends a label with it where a blank or the
+// line's end follows, as "Mon:", or "7:" and ":" after words: "lunes 7: 8:00", "lundi 14 : 9h". "9:
+// 30" is a clock.
 bool is_label_colon(const Reader& reader, bool after_words)
 {
   const Token& token = peek(reader, 0);
   const Token& next = peek(reader, 1);
-  if (token.end == token.begin || reader.text[token.end - 1] != ':' ||
-      (!next.blank_before && next.kind != TokenKind::kEnd))
+  if (!next.blank_before && next.kind != TokenKind::kEnd)
     return false;
   if (token.kind == TokenKind::kWord)
     return token.end - token.begin > 1;
@@ -292,13 +318,16 @@ std::size_t read_label_words(Reader& reader, LabelWords& words)
     bool joins = token.kind == TokenKind::kDash && end > begin && !token.blank_before &&
                  !next.blank_before &&
                  (next.kind == TokenKind::kWord || next.kind == TokenKind::kNumber);
-    if (is_label_colon(reader, end > begin)) {
+    if (token.kind != TokenKind::kEnd && reader.text[token.end - 1] == ':' &&
+        is_label_colon(reader, end > begin)) {
       end = token.kind == TokenKind::kWord || token.whole > 0 ? token.end - 1 : end;
       advance(reader);
       return end;
     }
     if ((token.kind != TokenKind::kWord && token.kind != TokenKind::kNumber && !joins) ||
-        !duration_unit(reader).empty() || at_start_word(reader))
+        ((token.kind == TokenKind::kNumber || token.whole > 0) && !duration_unit(reader).empty()) ||
+        (next.kind == TokenKind::kWord && peek(reader, 2).kind == TokenKind::kWord &&
+         at_start_word(reader)))
       break;
     note_label_token(reader, token, joins, words);
     if (reader.text[token.begin] == '@' && reader.line->tag.empty())
@@ -516,8 +545,8 @@ std::string_view duration_unit(const Reader& reader)
 bool at_start_word(const Reader& reader)
 {
   const Token& range = peek(reader, 2);
-  return peek(reader, 0).kind == TokenKind::kWord && is_interval_end(peek(reader, 1)) &&
-         is_start_word(written(reader, peek(reader, 0))) && range.kind == TokenKind::kWord &&
+  return peek(reader, 0).kind == TokenKind::kWord && range.kind == TokenKind::kWord &&
+         is_interval_end(peek(reader, 1)) && is_start_word(written(reader, peek(reader, 0))) &&
          is_time_word(written(reader, range), true);
 }
 
@@ -597,10 +626,12 @@ bool read_label(Reader& reader)
     return fail_token(reader, next);
   // A note alone on its line, after a label or in parentheses, as "Sick." or "Wed off sick"; or
   // a break of its own, as "pause 30min" or "half hour lunch".
-  bool words_after = next.kind == TokenKind::kEnd || next.kind == TokenKind::kWord ||
-                     next.kind == TokenKind::kNumber ||
+  const bool term_words = next.kind == TokenKind::kWord || next.kind == TokenKind::kNumber;
+  const bool duration = term_words && !duration_unit(reader).empty();
+  const bool pause = duration && names_break(slice(reader, begin, end));
+  bool words_after = next.kind == TokenKind::kEnd || (term_words && !duration) ||
                      (next.kind == TokenKind::kOpen && peek(reader, 1).kind == TokenKind::kWord);
-  if (words_after || (!duration_unit(reader).empty() && names_break(slice(reader, begin, end)))) {
+  if (words_after || pause) {
     const Said said = read_said(rest_of_line(reader, begin), true);
     if (said.fault != FaultKind::kWords) {
       reader.line->kind = said.fault == FaultKind::kNone && said.minutes == 0
@@ -615,14 +646,13 @@ bool read_label(Reader& reader)
   reader.line->label = label;
   if (!check_range_word(reader, words, end))
     return false;
-  if (words.suspect != std::string_view::npos ||
-      (!duration_unit(reader).empty() && names_break(label)))
+  if (words.suspect != std::string_view::npos || pause)
     return fail(reader, FaultKind::kWords,
                 words.suspect == std::string_view::npos ? begin : words.suspect,
                 rest_of_line(reader, begin));
   if (next.kind != TokenKind::kClock && next.kind != TokenKind::kDuration &&
-      next.kind != TokenKind::kOpen && next.kind != TokenKind::kBad &&
-      duration_unit(reader).empty() && !at_start_word(reader))
+      next.kind != TokenKind::kOpen && next.kind != TokenKind::kBad && !duration &&
+      !at_start_word(reader))
     return fail_label_alone(reader, begin, words, end);
   char mark = first_mark(label);
   if (mark != '\0')
