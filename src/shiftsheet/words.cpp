@@ -1,6 +1,5 @@
 #include "shiftsheet/reader.h"
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string_view>
@@ -127,6 +126,22 @@ std::uint16_t start_roles(std::string_view text, std::size_t at)
     const TimeWord& entry = kTimeWords[i];
     if ((entry.roles & kStart) != 0 && begins_with(text, at, entry.word))
       roles |= entry.roles & kStart;
+  }
+  return roles;
+}
+
+// The roles of word, whole and as the start of a word, in one look.
+std::uint16_t word_roles(std::string_view word)
+{
+  std::uint16_t roles = 0;
+  for (std::size_t i = kFirstWords[static_cast<unsigned char>(lower(word[0]))];
+       begins_entry(i, word[0]); ++i) {
+    const TimeWord& entry = kTimeWords[i];
+    if (!begins_with(word, 0, entry.word))
+      continue;
+    roles |= entry.roles & kStart;
+    if (word.size() == entry.word.size() && ((entry.roles & kCased) == 0 || word == entry.word))
+      roles |= entry.roles & kWhole;
   }
   return roles;
 }
@@ -379,18 +394,33 @@ void read_words(std::string_view words, Fault& fault)
   }
 }
 
-bool is_control(char c)
+constexpr std::string_view kMarks = ",.:;!?'\"";  // what ends a sentence or quotes it
+
+bool is_mark(char c)
 {
-  return (c >= 0 && c < ' ' && c != '\t') || c == '\x7F';
+  return c == ',' || c == '.' || c == ':' || c == ';' || c == '!' || c == '?' || c == '\'' ||
+         c == '"';
 }
 
-// Whether text[at] parts the words of a note or a break: a blank, a parenthesis, or a dash or
-// a comma that no digit follows, so that "7,5" and "2026-12-14" stay whole.
+// What parts the words of a note or a break: a blank or a parenthesis, and a dash or a comma
+// that no digit follows, so that "7,5" and "2026-12-14" stay whole.
+enum Parts : std::uint8_t { kJoins, kParts, kPartsBeforeLetter };
+
+constexpr std::array<std::uint8_t, kBytes> make_parts()
+{
+  std::array<std::uint8_t, kBytes> parts{};
+  parts[' '] = parts['\t'] = parts['('] = parts[')'] = kParts;
+  parts['-'] = parts[','] = kPartsBeforeLetter;
+  return parts;
+}
+
+constexpr std::array<std::uint8_t, kBytes> kPartsOf = make_parts();
+
 bool parts_said(std::string_view text, std::size_t at)
 {
-  char c = text[at];
-  bool before_digit = at + 1 < text.size() && is_digit(text[at + 1]);
-  return is_blank(c) || c == '(' || c == ')' || ((c == '-' || c == ',') && !before_digit);
+  std::uint8_t parts = kPartsOf[static_cast<unsigned char>(text[at])];
+  return parts == kParts ||
+         (parts == kPartsBeforeLetter && (at + 1 == text.size() || !is_digit(text[at + 1])));
 }
 
 // The word of text that begins at or after at, or empty at the end; at moves past it.
@@ -493,7 +523,7 @@ void read_said_word(std::string_view text, std::size_t& at, std::string_view wor
                     SaidSoFar& so_far)
 {
   std::string_view bare = word.back() == '.' ? word.substr(0, word.size() - 1) : word;
-  std::uint16_t roles = start_roles(word, 0) | whole_roles(bare);
+  std::uint16_t roles = word_roles(bare);
   so_far.pause = (roles & kPause) != 0;
   if (so_far.pause) {
     ++so_far.pauses;
@@ -557,10 +587,8 @@ Said read_said(std::string_view text, bool alone)
   std::size_t words = 0;
   bool last_digit = false;
   for (std::string_view word = next_said(text, at); !word.empty(); word = next_said(text, at)) {
-    if (word.find_first_not_of(",.:;!?'\"") == std::string_view::npos)
+    if (is_mark(word[0]) && word.find_first_not_of(kMarks) == std::string_view::npos)
       continue;  // marks alone, as the colon of "mercredi : repos"
-    // A control character is no part of a note: it is shown, in a fault.
-    so_far.time = so_far.time || std::any_of(word.begin(), word.end(), is_control);
     ++words;
     last_digit = is_digit(word[0]);
     if (last_digit)
