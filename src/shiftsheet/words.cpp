@@ -1,5 +1,6 @@
 #include "shiftsheet/reader.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string_view>
@@ -453,6 +454,48 @@ bool is_date_rest(std::string_view rest, std::size_t digits)
   return rest.find('/') != std::string_view::npos || marks >= 2 || rest.back() == '.';
 }
 
+// The months as labels shorten them, in the languages of the time words: a line that ends
+// with one, as "Mon 14 Dec", names a day and nothing more.
+constexpr std::array<std::string_view, 30> kMonths = {"jan",
+                                                      "feb",
+                                                      "f\xC3\xA9v",
+                                                      "mar",
+                                                      "m\xC3\xA4r",
+                                                      "mrt",
+                                                      "apr",
+                                                      "avr",
+                                                      "abr",
+                                                      "may",
+                                                      "mai",
+                                                      "mei",
+                                                      "maj",
+                                                      "jun",
+                                                      "juin",
+                                                      "jul",
+                                                      "juil",
+                                                      "aug",
+                                                      "ao\xC3\xBB",
+                                                      "ago",
+                                                      "sep",
+                                                      "oct",
+                                                      "okt",
+                                                      "nov",
+                                                      "dec",
+                                                      "d\xC3\xA9"
+                                                      "c",
+                                                      "dez",
+                                                      "dic",
+                                                      "ene",
+                                                      "fev"};
+
+bool is_month(std::string_view word)
+{
+  constexpr std::size_t kLongest = sizeof "juil." - 1;
+  return word.size() <= kLongest &&
+         std::any_of(kMonths.begin(), kMonths.end(),
+                     [word](std::string_view month) { return begins_with(word, 0, month); });
+}
+
 // What the words of a note or a break have said so far.
 struct SaidSoFar {
   Said said;
@@ -586,10 +629,12 @@ Said read_said(std::string_view text, bool alone)
   std::size_t at = 0;
   std::size_t words = 0;
   bool last_digit = false;
+  std::string_view last;
   for (std::string_view word = next_said(text, at); !word.empty(); word = next_said(text, at)) {
     if (is_mark(word[0]) && word.find_first_not_of(kMarks) == std::string_view::npos)
       continue;  // marks alone, as the colon of "mercredi : repos"
     ++words;
+    last = word;
     last_digit = is_digit(word[0]);
     if (last_digit)
       read_said_number(text, at, word, so_far);
@@ -599,7 +644,8 @@ Said read_said(std::string_view text, bool alone)
   Said& said = so_far.said;
   if (so_far.pauses == so_far.denied) {
     // A note: no time, no break taken; alone on its line, more than a day's name.
-    bool more = !alone || (!last_digit && (words > 1 || text.back() == '.' || text.back() == ')'));
+    bool more = !alone || (!last_digit && !is_month(last) &&
+                           (words > 1 || text.back() == '.' || text.back() == ')'));
     bool note = !so_far.time && !so_far.length && (alone || !so_far.dates) && more;
     return {note ? FaultKind::kNone : FaultKind::kWords, 0};
   }
