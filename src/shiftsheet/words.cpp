@@ -342,7 +342,7 @@ std::size_t read_label_words(Reader& reader, LabelWords& words)
     }
     if ((token.kind != TokenKind::kWord && token.kind != TokenKind::kNumber && !joins) ||
         ((token.kind == TokenKind::kNumber || token.whole > 0) && !duration_unit(reader).empty()) ||
-        (next.kind == TokenKind::kWord && peek(reader, 2).kind == TokenKind::kWord &&
+        (token.kind == TokenKind::kWord && peek(reader, 2).kind == TokenKind::kWord &&
          at_start_word(reader)))
       break;
     note_label_token(reader, token, joins, words);
