@@ -321,6 +321,23 @@ bool is_label_colon(const Reader& reader, bool after_words)
   return token.kind == TokenKind::kClock && token.fraction == 0 && after_words && !minutes;
 }
 
+// Whether the words of a line, from its label on, may be all that it holds: a note or a break.
+bool may_be_alone(const Reader& reader, bool duration, bool pause)
+{
+  const Token& next = peek(reader, 0);
+  bool words = next.kind == TokenKind::kWord || next.kind == TokenKind::kNumber;
+  return pause || next.kind == TokenKind::kEnd || (words && !duration) ||
+         (next.kind == TokenKind::kOpen && peek(reader, 1).kind == TokenKind::kWord);
+}
+
+// Takes a line of words alone: a note is no entry, and a break goes on with the entry above.
+bool take_alone(Reader& reader, const Said& said, std::size_t begin)
+{
+  bool note = said.fault == FaultKind::kNone && said.minutes == 0;
+  reader.line->kind = note ? LineKind::kBlank : LineKind::kContinuation;
+  return take_said(reader, said, begin);
+}
+
 // Reads the words of a label from the token at hand into words; where they end.
 std::size_t read_label_words(Reader& reader, LabelWords& words)
 {
@@ -488,12 +505,12 @@ constexpr std::array<std::string_view, 30> kMonths = {"jan",
                                                       "ene",
                                                       "fev"};
 
-bool is_month(std::string_view word)
+bool is_month(std::string_view text)
 {
   constexpr std::size_t kLongest = sizeof "juil." - 1;
-  return word.size() <= kLongest &&
+  return text.size() <= kLongest &&
          std::any_of(kMonths.begin(), kMonths.end(),
-                     [word](std::string_view month) { return begins_with(word, 0, month); });
+                     [text](std::string_view month) { return begins_with(text, 0, month); });
 }
 
 // What the words of a note or a break have said so far.
@@ -700,19 +717,12 @@ bool read_label(Reader& reader)
     return fail_token(reader, next);
   // A note alone on its line, after a label or in parentheses, as "Sick." or "Wed off sick"; or
   // a break of its own, as "pause 30min" or "half hour lunch".
-  const bool term_words = next.kind == TokenKind::kWord || next.kind == TokenKind::kNumber;
-  const bool duration = term_words && !duration_unit(reader).empty();
+  const bool duration = !duration_unit(reader).empty();
   const bool pause = duration && names_break(slice(reader, begin, end));
-  bool words_after = next.kind == TokenKind::kEnd || (term_words && !duration) ||
-                     (next.kind == TokenKind::kOpen && peek(reader, 1).kind == TokenKind::kWord);
-  if (words_after || pause) {
+  if (may_be_alone(reader, duration, pause)) {
     const Said said = read_said(rest_of_line(reader, begin), true);
-    if (said.fault != FaultKind::kWords) {
-      reader.line->kind = said.fault == FaultKind::kNone && said.minutes == 0
-                              ? LineKind::kBlank
-                              : LineKind::kContinuation;
-      return take_said(reader, said, begin);
-    }
+    if (said.fault != FaultKind::kWords)
+      return take_alone(reader, said, begin);
   }
   if (end == begin)
     return true;
