@@ -340,6 +340,11 @@ bool read_term(Reader& reader, Place place, SheetTerm& term)
   if (token.meridiem)
     return fail_times(reader, FaultKind::kLoneMeridiem, token.begin, token.end, token.minutes, 0);
   reader.open_clock = token.kind == TokenKind::kClock && token.mark == ':' && token.fraction == 0;
+  // "9:" is no clock, as "miércoles 9: libre" shows; "9: 30" is one with a blank inside.
+  const Token& next = peek(reader, 1);
+  if (reader.open_clock && token.whole > 0 &&
+      (next.kind != TokenKind::kNumber || next.end - next.begin > 2))
+    return fail_number(reader, FaultKind::kNumber, token.begin, token);
   term.minutes = token.minutes;
   advance(reader);
   return true;
