@@ -625,11 +625,11 @@ std::string_view duration_unit(const Reader& reader)
   if (token.kind == TokenKind::kNumber && next.kind == TokenKind::kWord && next.whole == 0 &&
       unit_word(written(reader, next)) != '\0')
     return written(reader, next);
-  std::size_t letters = token.begin + token.whole + (token.mark != '\0' ? 1 + token.fraction : 0);
-  if (token.kind != TokenKind::kWord || token.whole == 0 || token.date ||
-      unit_word(slice(reader, letters, token.end)) == '\0')
+  if (token.kind != TokenKind::kWord || token.whole == 0)
     return {};
-  return slice(reader, letters, token.end);
+  std::size_t letters = token.begin + token.whole + (token.mark != '\0' ? 1 + token.fraction : 0);
+  std::string_view unit = slice(reader, letters, token.end);
+  return unit_word(unit) == '\0' ? std::string_view() : unit;
 }
 
 bool at_start_word(const Reader& reader)
@@ -717,7 +717,8 @@ bool read_label(Reader& reader)
     return fail_token(reader, next);
   // A note alone on its line, after a label or in parentheses, as "Sick." or "Wed off sick"; or
   // a break of its own, as "pause 30min" or "half hour lunch".
-  const bool duration = !duration_unit(reader).empty();
+  const bool duration = (next.kind == TokenKind::kWord || next.kind == TokenKind::kNumber) &&
+                        !duration_unit(reader).empty();
   const bool pause = duration && names_break(slice(reader, begin, end));
   if (may_be_alone(reader, duration, pause)) {
     const Said said = read_said(rest_of_line(reader, begin), true);
