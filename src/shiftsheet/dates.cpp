@@ -149,3 +149,23 @@ bool date_key(Key by, std::string_view label, std::string& key, Fault& fault)
     date_group(date, by, key);
   return true;
 }
+
+std::string_view heading_date(std::string_view text)
+{
+  std::string_view found;
+  for (std::size_t at = 0, end = 0; at < text.size(); at = end + 1) {
+    for (end = at; end < text.size() && !is_blank(text[end]);)
+      ++end;
+    std::string_view word = text.substr(at, end - at);
+    // "Montag, 14.12.2026:" ends its date with a mark.
+    while (!word.empty() && std::string_view(",:;").find(word.back()) != std::string_view::npos)
+      word.remove_suffix(1);
+    Date date;
+    Fault fault;
+    bool digits = word.find_first_of("0123456789") != std::string_view::npos;
+    if (digits && (!found.empty() || !read_date(word, date, fault)))
+      return {};
+    found = digits ? word : found;
+  }
+  return found;
+}

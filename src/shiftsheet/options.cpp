@@ -5,6 +5,7 @@
 
 #include "core/term_reader.h"
 #include "shiftsheet/characters.h"
+#include "shiftsheet/lexer.h"
 
 namespace {
 
@@ -97,6 +98,34 @@ bool fail_word(const std::array<Word<T>, N>& table, std::string_view value, std:
   return fail(fault, FaultKind::kNotOneOf, value, name);
 }
 
+// Reads value as a time, as hours:minutes or as a duration is written in a sheet: 40:00, 40h,
+// 37.5h, 7h30 or 45m.
+bool read_time(std::string_view value, ClockTime& time)
+{
+  if (parse_clock(value, time))
+    return true;
+  Token token;
+  lex(value, 0, token);
+  if (token.kind != TokenKind::kDuration || token.begin != 0 || token.end != value.size())
+    return false;
+  time.hours = static_cast<std::int32_t>(token.minutes / kHour);
+  time.minutes = static_cast<std::int32_t>(token.minutes % kHour);
+  return true;
+}
+
+// The fault of value, given to the option named name, that is no time: digits, a colon and
+// digits, or a duration, are too many minutes.
+bool fail_time(std::string_view value, std::string_view name, Fault& fault)
+{
+  Digits hours = read_digits(value, 0);
+  bool shaped = hours.end < value.size() && value[hours.end] == ':' &&
+                read_digits(value, hours.end + 1).end == value.size();
+  Token token;
+  lex(value, 0, token);
+  shaped = shaped || (token.kind == TokenKind::kBad && token.bad == FaultKind::kTooLarge);
+  return fail(fault, shaped ? FaultKind::kTargetRange : FaultKind::kNotClock, value, name);
+}
+
 // Reads option, found under the name name, into options. Its value is value where given, or
 // else the word after it, which next moves past.
 bool read_option(const Option& option, std::string_view name, bool given, std::string_view value,
@@ -113,8 +142,6 @@ bool read_option(const Option& option, std::string_view name, bool given, std::s
     case Kind::kFlag:
       return true;
     case Kind::kClock:
-      if (parse_clock(value, options.*option.clock))
-        return true;
       break;
     case Kind::kKey:
       return read_word(kKeys, value, options.by) || fail_word(kKeys, value, name, fault);
@@ -128,11 +155,7 @@ bool read_option(const Option& option, std::string_view name, bool given, std::s
              fail(fault, FaultKind::kNotRound, value, name);
     }
   }
-  // A value that is no clock: digits, a colon and digits are too many minutes.
-  Digits hours = read_digits(value, 0);
-  bool shaped = hours.end < value.size() && value[hours.end] == ':' &&
-                read_digits(value, hours.end + 1).end == value.size();
-  return fail(fault, shaped ? FaultKind::kTargetRange : FaultKind::kNotClock, value, name);
+  return read_time(value, options.*option.clock) || fail_time(value, name, fault);
 }
 
 // Reads one long option, with its value where it takes one: --by=day or --by day.

@@ -72,6 +72,9 @@ bool is_time_word(std::string_view word, bool range);
 // Reads the label, if any, at the token at hand: the words before the first term.
 bool read_label(Reader& reader);
 
+// Whether text[at] begins a tag at a word's start: an @, or a # right before a letter.
+bool begins_tag(std::string_view text, std::size_t at);
+
 // The first tag in text, a comment, or empty.
 std::string_view first_tag(std::string_view text);
 

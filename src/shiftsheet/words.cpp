@@ -207,16 +207,15 @@ bool fail_label_alone(Reader& reader, std::size_t begin, const LabelWords& words
   return fail(reader, FaultKind::kLabelThenMark, next.begin, label, written(reader, next));
 }
 
-// The tag that text[at], an @, begins where it begins a word: up to a blank or a mark, as
-// "@acme" in "@acme, after lunch"; empty where it is none.
+// The tag that text[at] begins: up to a blank or a mark, as "@acme" in "@acme, after lunch";
+// empty where it is none.
 std::string_view tag_at(std::string_view text, std::size_t at)
 {
   std::size_t end = at + 1;
   while (end < text.size() && !is_blank(text[end]) &&
          std::string_view(",;:.!?()[]{}'\"").find(text[end]) == std::string_view::npos)
     ++end;
-  if ((at > 0 && std::string_view(" \t#(\"'[").find(text[at - 1]) == std::string_view::npos) ||
-      end == at + 1)
+  if (!begins_tag(text, at) || end == at + 1)
     return {};
   return text.substr(at, end - at);
 }
@@ -257,7 +256,8 @@ std::size_t read_label_words(Reader& reader, LabelWords& words)
     if (token.kind != TokenKind::kWord && token.kind != TokenKind::kNumber && !joins)
       break;
     note_label_token(reader, token, joins, words);
-    if (reader.text[token.begin] == '@' && reader.line->tag.empty())
+    char c = reader.text[token.begin];
+    if ((c == '@' || c == '#') && reader.line->tag.empty())
       reader.line->tag = tag_at(reader.text, token.begin);
     end = token.end;
     advance(reader);
@@ -351,11 +351,19 @@ bool read_label(Reader& reader)
   return fail(reader, FaultKind::kDigitsLabel, begin, label);
 }
 
+bool begins_tag(std::string_view text, std::size_t at)
+{
+  if (at > 0 && std::string_view(" \t#(\"'[").find(text[at - 1]) == std::string_view::npos)
+    return false;
+  char next = at + 1 < text.size() ? lower(text[at + 1]) : '\0';
+  return text[at] == '@' || (text[at] == '#' && next >= 'a' && next <= 'z');
+}
+
 std::string_view first_tag(std::string_view text)
 {
   std::string_view tag;
-  for (std::size_t at = text.find('@'); tag.empty() && at != std::string_view::npos;
-       at = text.find('@', at + 1))
+  for (std::size_t at = text.find_first_of("@#"); tag.empty() && at != std::string_view::npos;
+       at = text.find_first_of("@#", at + 1))
     tag = tag_at(text, at);
   return tag;
 }
