@@ -14,11 +14,9 @@ constexpr std::array<std::string_view, 10> kTotalWords = {
     "total",  "totals", "sum",   "summe",         "gesamt",
     "totaal", "totalt", "somme", "total semaine", "week total"};
 
-// Whether label, in any case and with no colon after it, is a word of total.
+// Whether label, in any case, is a word of total.
 bool is_total(std::string_view label)
 {
-  while (!label.empty() && (label.back() == ':' || is_blank(label.back())))
-    label.remove_suffix(1);
   for (std::string_view word : kTotalWords) {
     std::size_t i = 0;
     while (i < word.size() && label.size() == word.size() && lower(label[i]) == word[i])
@@ -175,8 +173,10 @@ void take_line(Sheet& sheet, Faults& faults)
   if (shows_next(faults))
     explain_fault(sheet.fault);
   name_line_fault(faults, sheet.entry.file, sheet.number, sheet.text, sheet.fault);
-  // What the entry adds up to no longer counts, so it can leave the range unsaid.
+  // What the entry adds up to no longer counts, so it can leave the range unsaid; nor can a
+  // total written after it be checked.
   sheet.ok = false;
+  sheet.since_ok = false;
   if (sheet.fault.kind == FaultKind::kNoMark)
     sheet.done = true;
 }
