@@ -455,10 +455,6 @@ bool read_terms(Reader& reader, Place place, Beside& beside)
   }
 }
 
-}  // namespace
-
-namespace {
-
 // Where the comment of text begins: at the first # that begins no tag, as "# " or "#1".
 std::size_t comment_at(std::string_view text)
 {

@@ -18,8 +18,10 @@ constexpr std::array<std::string_view, 10> kTotalWords = {
 bool is_total(std::string_view label)
 {
   for (std::string_view word : kTotalWords) {
+    if (label.size() != word.size())
+      continue;
     std::size_t i = 0;
-    while (i < word.size() && label.size() == word.size() && lower(label[i]) == word[i])
+    while (i < word.size() && lower(label[i]) == word[i])
       ++i;
     if (i == word.size())
       return true;
