@@ -75,7 +75,7 @@ bool read_label(Reader& reader);
 // Whether text[at] begins a tag at a word's start: an @, or a # right before a letter.
 bool begins_tag(std::string_view text, std::size_t at);
 
-// The first tag in text, a comment, or empty.
+// The first tag in text, a comment, that begins with @; or empty.
 std::string_view first_tag(std::string_view text);
 
 #endif  // SHIFTSUM_SHIFTSHEET_READER_H_

@@ -211,13 +211,13 @@ bool fail_label_alone(Reader& reader, std::size_t begin, const LabelWords& words
 // empty where it is none.
 std::string_view tag_at(std::string_view text, std::size_t at)
 {
+  if (!begins_tag(text, at))
+    return {};
   std::size_t end = at + 1;
   while (end < text.size() && !is_blank(text[end]) &&
          std::string_view(",;:.!?()[]{}'\"").find(text[end]) == std::string_view::npos)
     ++end;
-  if (!begins_tag(text, at) || end == at + 1)
-    return {};
-  return text.substr(at, end - at);
+  return end == at + 1 ? std::string_view() : text.substr(at, end - at);
 }
 
 // The first colon or comma of a label, which no label may hold; 0 where there is none. A loop,
@@ -353,17 +353,17 @@ bool read_label(Reader& reader)
 
 bool begins_tag(std::string_view text, std::size_t at)
 {
-  if (at > 0 && std::string_view(" \t#(\"'[").find(text[at - 1]) == std::string_view::npos)
-    return false;
   char next = at + 1 < text.size() ? lower(text[at + 1]) : '\0';
-  return text[at] == '@' || (text[at] == '#' && next >= 'a' && next <= 'z');
+  if (text[at] != '@' && (text[at] != '#' || next < 'a' || next > 'z'))
+    return false;
+  return at == 0 || std::string_view(" \t#(\"'[").find(text[at - 1]) != std::string_view::npos;
 }
 
 std::string_view first_tag(std::string_view text)
 {
   std::string_view tag;
-  for (std::size_t at = text.find_first_of("@#"); tag.empty() && at != std::string_view::npos;
-       at = text.find_first_of("@#", at + 1))
+  for (std::size_t at = text.find('@'); tag.empty() && at != std::string_view::npos;
+       at = text.find('@', at + 1))
     tag = tag_at(text, at);
   return tag;
 }
