@@ -25,9 +25,11 @@ constexpr std::uint32_t first_letters()
 }
 constexpr std::uint32_t kFirstLetters = first_letters();
 
-// Whether label, in any case, is a word of total.
+// Whether label, in any case, is a word of total; "#Total", once a comment, is one too.
 bool is_total(std::string_view label)
 {
+  if (!label.empty() && label[0] == '#')
+    label.remove_prefix(1);
   constexpr unsigned kLetters = 26;
   unsigned first = label.empty() ? kLetters : static_cast<unsigned char>(lower(label[0])) - 'a';
   if (first >= kLetters || ((kFirstLetters >> first) & 1U) == 0)
