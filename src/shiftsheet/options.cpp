@@ -98,31 +98,24 @@ bool fail_word(const std::array<Word<T>, N>& table, std::string_view value, std:
   return fail(fault, FaultKind::kNotOneOf, value, name);
 }
 
-// Reads value as a time, as hours:minutes or as a duration is written in a sheet: 40:00, 40h,
-// 37.5h, 7h30 or 45m.
-bool read_time(std::string_view value, ClockTime& time)
+// Reads value, given to the option named name, as a time as a sheet writes one: hours:minutes,
+// as 40:00, or a duration, as 40h, 37.5h, 7h30 or 45m.
+bool read_time(std::string_view value, std::string_view name, ClockTime& time, Fault& fault)
 {
+  Token token;
+  lex(value, 0, token);
   if (parse_clock(value, time))
     return true;
-  Token token;
-  lex(value, 0, token);
-  if (token.kind != TokenKind::kDuration || token.begin != 0 || token.end != value.size())
-    return false;
-  time.hours = static_cast<std::int32_t>(token.minutes / kHour);
-  time.minutes = static_cast<std::int32_t>(token.minutes % kHour);
-  return true;
-}
-
-// The fault of value, given to the option named name, that is no time: digits, a colon and
-// digits, or a duration, are too many minutes.
-bool fail_time(std::string_view value, std::string_view name, Fault& fault)
-{
+  if (token.kind == TokenKind::kDuration && token.begin == 0 && token.end == value.size()) {
+    time = {static_cast<std::int32_t>(token.minutes / kHour),
+            static_cast<std::int32_t>(token.minutes % kHour)};
+    return true;
+  }
+  // Digits, a colon and digits, or a duration past 32 bits, are too many minutes.
   Digits hours = read_digits(value, 0);
-  bool shaped = hours.end < value.size() && value[hours.end] == ':' &&
-                read_digits(value, hours.end + 1).end == value.size();
-  Token token;
-  lex(value, 0, token);
-  shaped = shaped || (token.kind == TokenKind::kBad && token.bad == FaultKind::kTooLarge);
+  bool shaped = (hours.end < value.size() && value[hours.end] == ':' &&
+                 read_digits(value, hours.end + 1).end == value.size()) ||
+                token.bad == FaultKind::kTooLarge;
   return fail(fault, shaped ? FaultKind::kTargetRange : FaultKind::kNotClock, value, name);
 }
 
@@ -155,7 +148,7 @@ bool read_option(const Option& option, std::string_view name, bool given, std::s
              fail(fault, FaultKind::kNotRound, value, name);
     }
   }
-  return read_time(value, options.*option.clock) || fail_time(value, name, fault);
+  return read_time(value, name, options.*option.clock, fault);
 }
 
 // Reads one long option, with its value where it takes one: --by=day or --by day.

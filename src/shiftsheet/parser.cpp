@@ -464,14 +464,6 @@ std::size_t comment_at(std::string_view text)
   return hash;
 }
 
-// Makes line, read whole with no term, a heading where text holds a full date.
-void read_heading(std::string_view text, SheetLine& line)
-{
-  line.label = heading_date(text);
-  if (!line.label.empty())
-    line.kind = LineKind::kHeading;
-}
-
 }  // namespace
 
 bool parse_line(std::string_view text, bool overnight, bool listed, SheetLine& line, Fault& fault)
@@ -485,7 +477,9 @@ bool parse_line(std::string_view text, bool overnight, bool listed, SheetLine& l
   std::size_t hash = comment_at(text);
   std::string_view code = text.substr(0, hash);
   if (skip_blanks(code, 0) == code.size()) {
-    read_heading(text, line);  // a blank line, or a comment
+    // A blank line, or a comment, which may be a heading with a date.
+    line.label = heading_date(text);
+    line.kind = line.label.empty() ? LineKind::kBlank : LineKind::kHeading;
     return true;
   }
   Reader reader;

@@ -14,26 +14,11 @@ constexpr std::array<std::string_view, 10> kTotalWords = {
     "total",  "totals", "sum",   "summe",         "gesamt",
     "totaal", "totalt", "somme", "total semaine", "week total"};
 
-// The first letters of the words of total, a bit each from 'a': most labels are ruled out by
-// their first.
-constexpr std::uint32_t first_letters()
-{
-  std::uint32_t letters = 0;
-  for (std::string_view word : kTotalWords)
-    letters |= 1U << static_cast<unsigned>(word[0] - 'a');
-  return letters;
-}
-constexpr std::uint32_t kFirstLetters = first_letters();
-
 // Whether label, in any case, is a word of total; "#Total", once a comment, is one too.
 bool is_total(std::string_view label)
 {
   if (!label.empty() && label[0] == '#')
     label.remove_prefix(1);
-  constexpr unsigned kLetters = 26;
-  unsigned first = label.empty() ? kLetters : static_cast<unsigned char>(lower(label[0])) - 'a';
-  if (first >= kLetters || ((kFirstLetters >> first) & 1U) == 0)
-    return false;
   for (std::string_view word : kTotalWords) {
     if (label.size() != word.size())
       continue;
