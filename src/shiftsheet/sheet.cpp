@@ -19,6 +19,9 @@ bool is_total(std::string_view label)
 {
   if (!label.empty() && label[0] == '#')
     label.remove_prefix(1);
+  // Most labels begin with a date: each word of total begins with a letter.
+  if (label.empty() || lower(label[0]) < 'a' || lower(label[0]) > 'z')
+    return false;
   for (std::string_view word : kTotalWords) {
     if (label.size() != word.size())
       continue;
