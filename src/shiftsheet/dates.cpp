@@ -152,20 +152,26 @@ bool date_key(Key by, std::string_view label, std::string& key, Fault& fault)
 
 std::string_view heading_date(std::string_view text)
 {
-  std::string_view found;
-  for (std::size_t at = 0, end = 0; at < text.size(); at = end + 1) {
-    for (end = at; end < text.size() && !is_blank(text[end]);)
-      ++end;
-    std::string_view word = text.substr(at, end - at);
-    // "Montag, 14.12.2026:" ends its date with a mark.
-    while (!word.empty() && std::string_view(",:;").find(word.back()) != std::string_view::npos)
-      word.remove_suffix(1);
-    Date date;
-    Fault fault;
-    bool digits = word.find_first_of("0123456789") != std::string_view::npos;
-    if (digits && (!found.empty() || !read_date(word, date, fault)))
+  // The word of the first digit, which must be a date, and no digit after it.
+  std::size_t begin = 0;
+  while (begin < text.size() && !is_digit(text[begin]))
+    ++begin;
+  if (begin == text.size())
+    return {};
+  while (begin > 0 && !is_blank(text[begin - 1]))
+    --begin;
+  std::size_t end = begin;
+  while (end < text.size() && !is_blank(text[end]))
+    ++end;
+  for (std::size_t at = end; at < text.size(); ++at) {
+    if (is_digit(text[at]))
       return {};
-    found = digits ? word : found;
   }
-  return found;
+  // "Montag, 14.12.2026:" ends its date with a mark.
+  while (text[end - 1] == ':' || text[end - 1] == ',' || text[end - 1] == ';')
+    --end;
+  Date date;
+  Fault fault;
+  std::string_view word = text.substr(begin, end - begin);
+  return read_date(word, date, fault) ? word : std::string_view();
 }

@@ -14,13 +14,25 @@ constexpr std::array<std::string_view, 10> kTotalWords = {
     "total",  "totals", "sum",   "summe",         "gesamt",
     "totaal", "totalt", "somme", "total semaine", "week total"};
 
+// For each first letter of the words of total, from 'a', their lengths, a bit each: most
+// labels are ruled out by their first letter and their length.
+constexpr std::size_t kLetters = 26;
+constexpr std::array<std::uint32_t, kLetters> total_shapes()
+{
+  std::array<std::uint32_t, kLetters> shapes{};
+  for (std::string_view word : kTotalWords)
+    shapes[static_cast<std::size_t>(word[0] - 'a')] |= 1U << word.size();
+  return shapes;
+}
+constexpr std::array<std::uint32_t, kLetters> kTotalShapes = total_shapes();
+
 // Whether label, in any case, is a word of total; "#Total", once a comment, is one too.
 bool is_total(std::string_view label)
 {
   if (!label.empty() && label[0] == '#')
     label.remove_prefix(1);
-  // Most labels begin with a date: each word of total begins with a letter.
-  if (label.empty() || lower(label[0]) < 'a' || lower(label[0]) > 'z')
+  std::size_t first = label.empty() ? kLetters : static_cast<unsigned char>(lower(label[0])) - 'a';
+  if (first >= kLetters || label.size() >= 32 || ((kTotalShapes[first] >> label.size()) & 1U) == 0)
     return false;
   for (std::string_view word : kTotalWords) {
     if (label.size() != word.size())
