@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstring>
+#include <limits>
 #include <string_view>
 
 #include "core/time_values.h"
@@ -32,7 +33,8 @@ bool is_total(std::string_view label)
   if (!label.empty() && label[0] == '#')
     label.remove_prefix(1);
   std::size_t first = label.empty() ? kLetters : static_cast<unsigned char>(lower(label[0])) - 'a';
-  if (first >= kLetters || label.size() >= 32 || ((kTotalShapes[first] >> label.size()) & 1U) == 0)
+  if (first >= kLetters || label.size() >= std::numeric_limits<std::uint32_t>::digits ||
+      ((kTotalShapes[first] >> label.size()) & 1U) == 0)
     return false;
   for (std::string_view word : kTotalWords) {
     if (label.size() != word.size())
