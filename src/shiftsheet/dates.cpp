@@ -163,10 +163,8 @@ std::string_view heading_date(std::string_view text)
   std::size_t end = begin;
   while (end < text.size() && !is_blank(text[end]))
     ++end;
-  for (std::size_t at = end; at < text.size(); ++at) {
-    if (is_digit(text[at]))
-      return {};
-  }
+  if (text.find_first_of("0123456789", end) != std::string_view::npos)
+    return {};
   // "Montag, 14.12.2026:" ends its date with a mark.
   while (text[end - 1] == ':' || text[end - 1] == ',' || text[end - 1] == ';')
     --end;
