@@ -149,3 +149,27 @@ bool date_key(Key by, std::string_view label, std::string& key, Fault& fault)
     date_group(date, by, key);
   return true;
 }
+
+std::string_view heading_date(std::string_view text)
+{
+  // The word of the first digit, which must be a date, and no digit after it.
+  std::size_t begin = 0;
+  while (begin < text.size() && !is_digit(text[begin]))
+    ++begin;
+  if (begin == text.size())
+    return {};
+  while (begin > 0 && !is_blank(text[begin - 1]))
+    --begin;
+  std::size_t end = begin;
+  while (end < text.size() && !is_blank(text[end]))
+    ++end;
+  if (text.find_first_of("0123456789", end) != std::string_view::npos)
+    return {};
+  // "Montag, 14.12.2026:" ends its date with a mark.
+  while (text[end - 1] == ':' || text[end - 1] == ',' || text[end - 1] == ';')
+    --end;
+  Date date;
+  Fault fault;
+  std::string_view word = text.substr(begin, end - begin);
+  return read_date(word, date, fault) ? word : std::string_view();
+}

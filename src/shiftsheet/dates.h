@@ -10,4 +10,8 @@
 // Into key, the day, ISO week or month of label's one date, under by; false, the fault.
 bool date_key(Key by, std::string_view label, std::string& key, Fault& fault);
 
+// The one full date of text, a line with no term, where no other word of it holds a digit, as
+// "## 2026-12-14" or "Montag, 14.12.2026"; empty where there is none.
+std::string_view heading_date(std::string_view text);
+
 #endif  // SHIFTSUM_SHIFTSHEET_DATES_H_

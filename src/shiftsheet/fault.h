@@ -62,6 +62,8 @@ enum class FaultKind : std::uint8_t {
   kTwoDates,   // the dates text and other in one label
   kSlashDate,  // the date text, month first from and day first to, as 20261207; 0 where none
   kNoSuchDate,
+  // A total the writer wrote, from, that is not the sum of the entries before it, to.
+  kTotalDiffers,
   // Faults of files and of the run.
   kCannotRead,  // the file text cannot be opened or read, for the reason other
   kSpillWrite,  // the temporary file for --each takes no more, for the reason other

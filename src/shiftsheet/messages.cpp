@@ -320,6 +320,11 @@ std::string describe(const Fault& fault)
       return describe_slashes(fault);
     case FaultKind::kNoSuchDate:
       return text + " is not a date";
+    // A total the writer wrote.
+    case FaultKind::kTotalDiffers:
+      return "this total, " + clock_text(from) + ", is not the sum of the entries since the " +
+             "last total or the file's start, " + clock_text(fault.to) +
+             "; a total written in the sheet is checked, never counted";
     case FaultKind::kCannotRead:
       return (a.empty() ? text : escape(a)) + ": " + b;
     case FaultKind::kSpillWrite:
@@ -343,7 +348,8 @@ std::string describe(const Fault& fault)
     case FaultKind::kNeedsClock:
       return b + " needs a clock after it, as " + b + " " + a + kSeeHelp;
     case FaultKind::kNotClock:
-      return text + " for " + b + " is not a clock; write hours:minutes, as 40:00" + kSeeHelp;
+      return text + " for " + b +
+             " is not a time; write hours:minutes or hours, as 40:00 or 37.5h" + kSeeHelp;
     case FaultKind::kTargetRange:
       return text + " for " + b + " is more than " + std::string(kRange) + kSeeHelp;
     case FaultKind::kNotOneOf:

@@ -5,6 +5,7 @@
 
 #include "core/term_reader.h"
 #include "shiftsheet/characters.h"
+#include "shiftsheet/lexer.h"
 
 namespace {
 
@@ -97,6 +98,27 @@ bool fail_word(const std::array<Word<T>, N>& table, std::string_view value, std:
   return fail(fault, FaultKind::kNotOneOf, value, name);
 }
 
+// Reads value, given to the option named name, as a time as a sheet writes one: hours:minutes,
+// as 40:00, or a duration, as 40h, 37.5h, 7h30 or 45m.
+bool read_time(std::string_view value, std::string_view name, ClockTime& time, Fault& fault)
+{
+  Token token;
+  lex(value, 0, token);
+  if (parse_clock(value, time))
+    return true;
+  if (token.kind == TokenKind::kDuration && token.begin == 0 && token.end == value.size()) {
+    time = {static_cast<std::int32_t>(token.minutes / kHour),
+            static_cast<std::int32_t>(token.minutes % kHour)};
+    return true;
+  }
+  // Digits, a colon and digits, or a duration past 32 bits, are too many minutes.
+  Digits hours = read_digits(value, 0);
+  bool shaped = (hours.end < value.size() && value[hours.end] == ':' &&
+                 read_digits(value, hours.end + 1).end == value.size()) ||
+                token.bad == FaultKind::kTooLarge;
+  return fail(fault, shaped ? FaultKind::kTargetRange : FaultKind::kNotClock, value, name);
+}
+
 // Reads option, found under the name name, into options. Its value is value where given, or
 // else the word after it, which next moves past.
 bool read_option(const Option& option, std::string_view name, bool given, std::string_view value,
@@ -113,8 +135,6 @@ bool read_option(const Option& option, std::string_view name, bool given, std::s
     case Kind::kFlag:
       return true;
     case Kind::kClock:
-      if (parse_clock(value, options.*option.clock))
-        return true;
       break;
     case Kind::kKey:
       return read_word(kKeys, value, options.by) || fail_word(kKeys, value, name, fault);
@@ -128,11 +148,7 @@ bool read_option(const Option& option, std::string_view name, bool given, std::s
              fail(fault, FaultKind::kNotRound, value, name);
     }
   }
-  // A value that is no clock: digits, a colon and digits are too many minutes.
-  Digits hours = read_digits(value, 0);
-  bool shaped = hours.end < value.size() && value[hours.end] == ':' &&
-                read_digits(value, hours.end + 1).end == value.size();
-  return fail(fault, shaped ? FaultKind::kTargetRange : FaultKind::kNotClock, value, name);
+  return read_time(value, name, options.*option.clock, fault);
 }
 
 // Reads one long option, with its value where it takes one: --by=day or --by day.

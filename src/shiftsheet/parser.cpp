@@ -6,6 +6,7 @@
 
 #include "core/time_values.h"
 #include "shiftsheet/characters.h"
+#include "shiftsheet/dates.h"
 #include "shiftsheet/reader.h"
 
 // The parser holds the token at hand and the two after it. A fault is decided where it stops,
@@ -540,19 +541,33 @@ bool read_terms(Reader& reader, Place place, Beside& beside)
   }
 }
 
+// Where the comment of text begins: at the first # that begins no tag, as "# " or "#1".
+std::size_t comment_at(std::string_view text)
+{
+  std::size_t hash = text.find('#');
+  while (hash != std::string_view::npos && begins_tag(text, hash))
+    hash = text.find('#', hash + 1);
+  return hash;
+}
+
 }  // namespace
 
-bool parse_line(std::string_view text, bool overnight, SheetLine& line, Fault& fault)
+bool parse_line(std::string_view text, bool overnight, bool listed, SheetLine& line, Fault& fault)
 {
   line.kind = LineKind::kBlank;
+  line.item = false;
   line.label = {};
   line.tag = {};
   line.terms.clear();
   fault.kind = FaultKind::kNone;
-  std::size_t hash = text.find('#');
+  std::size_t hash = comment_at(text);
   std::string_view code = text.substr(0, hash);
-  if (skip_blanks(code, 0) == code.size())
-    return true;  // a blank line, or a comment
+  if (skip_blanks(code, 0) == code.size()) {
+    // A blank line, or a comment, which may be a heading with a date.
+    line.label = heading_date(text);
+    line.kind = line.label.empty() ? LineKind::kBlank : LineKind::kHeading;
+    return true;
+  }
   Reader reader;
   reader.text = code;
   reader.overnight = overnight;
@@ -577,7 +592,16 @@ bool parse_line(std::string_view text, bool overnight, SheetLine& line, Fault& f
   if (first.kind == TokenKind::kPlus || first.kind == TokenKind::kDash) {
     line.kind = LineKind::kContinuation;
     Place place = first.kind == TokenKind::kPlus ? Place::kPlus : Place::kMinus;
-    if (!read_operator(reader) || !read_terms(reader, place, beside))
+    bool spaced = peek(reader, 1).blank_before;
+    if (!read_operator(reader))
+      return false;
+    // Under a heading, "- 9:00-10:30" is a markdown list's item: the day's entry.
+    line.item = listed && place == Place::kMinus && spaced && begins_interval(reader);
+    if (line.item) {
+      line.kind = LineKind::kEntry;
+      place = Place::kFirst;
+    }
+    if (!read_terms(reader, place, beside))
       return false;
   } else {
     line.kind = LineKind::kEntry;

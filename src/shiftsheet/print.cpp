@@ -95,9 +95,11 @@ std::string& append_shown(std::string& out, std::string_view text)
 }
 
 // Appends row as a line of text: a line's name, escaped as every text from a file is shown,
-// and its time; or a title, a time and the exact one.
+// and its time; or a title, a time and the exact one where rounding changed it. CSV and JSON
+// give the exact time all the same, so that their columns stay.
 void append_text(std::string& out, const Row& row, bool decimal)
 {
+  const Figure& exact = row.figures[kExactColumn];
   if (is_line(row))
     append_shown(out, row.name) += ' ';
   out.append(kind(row).title);
@@ -106,8 +108,8 @@ void append_text(std::string& out, const Row& row, bool decimal)
     append_time(out.append(" balance "), row.figures[kBalanceColumn], decimal);
     append_time(out.append(" carried "), row.figures[kCarriedColumn], decimal);
   }
-  if (row.figures[kExactColumn].given && !is_line(row))
-    append_time(out.append(" (exact "), row.figures[kExactColumn], decimal).append(")");
+  if (exact.given && !is_line(row) && exact.minutes != row.figures[kTimeColumn].minutes)
+    append_time(out.append(" (exact "), exact, decimal).append(")");
   out += '\n';
 }
 

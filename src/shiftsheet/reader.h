@@ -98,7 +98,10 @@ bool take_said(Reader& reader, const Said& said, std::size_t offset);
 // Reads the label, if any, at the token at hand: the words before the first term.
 bool read_label(Reader& reader);
 
-// The first tag in text, a comment, or empty.
+// Whether text[at] begins a tag at a word's start: an @, or a # right before a letter.
+bool begins_tag(std::string_view text, std::size_t at);
+
+// The first tag in text, a comment, that begins with @; or empty.
 std::string_view first_tag(std::string_view text);
 
 #endif  // SHIFTSUM_SHIFTSHEET_READER_H_

@@ -1,11 +1,52 @@
 #include "shiftsheet/sheet.h"
 
+#include <array>
 #include <cstring>
+#include <limits>
 #include <string_view>
 
 #include "core/time_values.h"
+#include "shiftsheet/characters.h"
 
 namespace {
+
+// The labels of a total that the writer wrote, in lower case: checked, never counted.
+constexpr std::array<std::string_view, 10> kTotalWords = {
+    "total",  "totals", "sum",   "summe",         "gesamt",
+    "totaal", "totalt", "somme", "total semaine", "week total"};
+
+// For each first letter of the words of total, from 'a', their lengths, a bit each: most
+// labels are ruled out by their first letter and their length.
+constexpr std::size_t kLetters = 26;
+constexpr std::array<std::uint32_t, kLetters> total_shapes()
+{
+  std::array<std::uint32_t, kLetters> shapes{};
+  for (std::string_view word : kTotalWords)
+    shapes[static_cast<std::size_t>(word[0] - 'a')] |= 1U << word.size();
+  return shapes;
+}
+constexpr std::array<std::uint32_t, kLetters> kTotalShapes = total_shapes();
+
+// Whether label, in any case, is a word of total; "#Total", once a comment, is one too.
+bool is_total(std::string_view label)
+{
+  if (!label.empty() && label[0] == '#')
+    label.remove_prefix(1);
+  std::size_t first = label.empty() ? kLetters : static_cast<unsigned char>(lower(label[0])) - 'a';
+  if (first >= kLetters || label.size() >= std::numeric_limits<std::uint32_t>::digits ||
+      ((kTotalShapes[first] >> label.size()) & 1U) == 0)
+    return false;
+  for (std::string_view word : kTotalWords) {
+    if (label.size() != word.size())
+      continue;
+    std::size_t i = 0;
+    while (i < word.size() && lower(label[i]) == word[i])
+      ++i;
+    if (i == word.size())
+      return true;
+  }
+  return false;
+}
 
 // Copies text where it differs: most entries have the same file as the one before, and no
 // tag.
@@ -22,6 +63,10 @@ bool close_entry(Sheet& sheet, Entry& entry, Faults& faults)
   if (!sheet.open)
     return false;
   sheet.open = false;
+  sheet.since_ok = sheet.since_ok && sheet.ok && sheet.entry.minutes >= 0 &&
+                   fits_32_bits(sheet.since + sheet.entry.minutes);
+  if (sheet.since_ok)
+    sheet.since += sheet.entry.minutes;
   if (!sheet.ok)
     return false;
   if (sheet.entry.minutes < 0) {
@@ -34,6 +79,7 @@ bool close_entry(Sheet& sheet, Entry& entry, Faults& faults)
   copy_text(entry.file, sheet.entry.file);
   copy_text(entry.label, sheet.entry.label);
   copy_text(entry.tag, sheet.entry.tag);
+  copy_text(entry.heading, sheet.entry.heading);
   entry.line = sheet.entry.line;
   entry.column = sheet.entry.column;
   entry.minutes = sheet.entry.minutes;
@@ -86,15 +132,19 @@ bool next_line(Sheet& sheet)
   while (cut_line(sheet.input, text)) {
     ++sheet.number;
     std::size_t nul = sheet.input.has_nul ? text.find('\0') : std::string_view::npos;
-    sheet.read =
-        nul == std::string_view::npos && parse_line(text, sheet.overnight, sheet.line, sheet.fault);
+    sheet.read = nul == std::string_view::npos &&
+                 parse_line(text, sheet.overnight, sheet.listed, sheet.line, sheet.fault);
     if (nul != std::string_view::npos) {
       // UTF-16 without its mark: every other byte of ASCII text is 0, and the rest is noise.
       sheet.fault.kind =
           sheet.input.encoding == Encoding::kBytes ? FaultKind::kNoMark : FaultKind::kNul;
       sheet.fault.offset = nul;
     }
-    if (!sheet.read || sheet.line.kind != LineKind::kBlank)
+    LineKind kind = sheet.line.kind;
+    if (sheet.read)
+      sheet.listed = kind == LineKind::kHeading ||
+                     (sheet.listed && (kind != LineKind::kEntry || sheet.line.item));
+    if (!sheet.read || kind != LineKind::kBlank)
       return true;
   }
   return false;
@@ -103,12 +153,40 @@ bool next_line(Sheet& sheet)
 // Whether the line read starts an entry, which ends the one before.
 bool starts_entry(const Sheet& sheet)
 {
-  return sheet.read && (sheet.line.kind == LineKind::kEntry || !sheet.open);
+  return sheet.read && (sheet.line.kind != LineKind::kContinuation || !sheet.open);
+}
+
+// Checks the writer's total, the line read, against the entries since the last: where they
+// differ, a fault names both. It is no work either way.
+void check_total(Sheet& sheet, Faults& faults)
+{
+  std::int64_t written = 0;
+  for (const SheetTerm& term : sheet.line.terms) {
+    if (fits_32_bits(written))
+      written += term.op == '-' ? -term.minutes : term.minutes;
+  }
+  if (sheet.since_ok && written != sheet.since) {
+    sheet.fault = Fault{};
+    sheet.fault.kind = FaultKind::kTotalDiffers;
+    sheet.fault.offset = sheet.line.terms.front().offset;
+    sheet.fault.from = written;
+    sheet.fault.to = sheet.since;
+    name_line_fault(faults, sheet.entry.file, sheet.number, sheet.text, sheet.fault);
+  }
+  sheet.since = 0;
+  sheet.since_ok = true;
 }
 
 // Takes the line read into the entry being read, opening one where the line starts one.
 void take_line(Sheet& sheet, Faults& faults)
 {
+  // Both end the entry before: a heading dates those after it, a total checks those before.
+  if (sheet.read && sheet.line.kind == LineKind::kHeading) {
+    sheet.entry.heading.assign(sheet.line.label);
+    return;
+  }
+  if (sheet.read && sheet.line.kind == LineKind::kEntry && is_total(sheet.line.label))
+    return check_total(sheet, faults);
   if (starts_entry(sheet))
     open_entry(sheet);
   if (sheet.read && (!sheet.ok || add_terms(sheet)))
@@ -116,8 +194,10 @@ void take_line(Sheet& sheet, Faults& faults)
   if (shows_next(faults))
     explain_fault(sheet.fault);
   name_line_fault(faults, sheet.entry.file, sheet.number, sheet.text, sheet.fault);
-  // What the entry adds up to no longer counts, so it can leave the range unsaid.
+  // What the entry adds up to no longer counts, so it can leave the range unsaid; nor can a
+  // total written after it be checked.
   sheet.ok = false;
+  sheet.since_ok = false;
   if (sheet.fault.kind == FaultKind::kNoMark)
     sheet.done = true;
 }

@@ -19,6 +19,7 @@ struct Entry {
   std::string tag;           // its first word beginning with @ ("@acme"), in its label or in
                              // the comments on its lines; empty where it has none
   std::int64_t minutes = 0;  // its time, within 32 bits
+  std::string heading;       // the date of the heading above it; empty where there is none
 };
 
 // A timesheet being read, an entry at a time.
@@ -32,6 +33,9 @@ struct Sheet {
   bool done = false;       // the file has no more lines, or no more that can be read
   bool held = false;       // the line read ended the entry before, and is still to be taken
   bool read = false;       // the line read has no fault
+  bool listed = false;     // the lines since a heading are list items, blank or continuations
+  std::int64_t since = 0;  // the time of the entries since the last total, or the file's start
+  bool since_ok = true;    // each of them read, and since is within 32 bits
   std::string_view text;   // the line read, valid until the next is cut
   Entry entry;             // the entry being read; its minutes are its time so far
   SheetLine line;

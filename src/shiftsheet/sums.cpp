@@ -36,6 +36,26 @@ FaultKind add_line(Sums& sums, const Options& options, std::int64_t exact, Row& 
   return FaultKind::kNone;
 }
 
+// Into sums.key, the group of entry's date under --by day, week or month: its label's, or where
+// its label has none, its heading's; false, the fault in fault.
+bool date_entry(Sums& sums, Key by, const Entry& entry, Fault& fault)
+{
+  // Entries of one day mostly come together: their date is read once.
+  if (sums.has_key && entry.label == sums.dated && entry.heading == sums.heading)
+    return true;
+  if (!date_key(by, entry.label, sums.key, fault)) {
+    if (fault.kind != FaultKind::kNoDate || entry.heading.empty())
+      return false;
+    fault = Fault{};
+    if (!date_key(by, entry.heading, sums.key, fault))
+      return false;
+  }
+  sums.has_key = true;
+  sums.dated = entry.label;
+  sums.heading = entry.heading;
+  return true;
+}
+
 // Adds entry's minutes to its group; the fault of a sum that would leave 32 bits, or none.
 // An entry with no date under --by day, week or month is a fault, named.
 FaultKind add_to_group(Sums& sums, const Options& options, const Entry& entry, Faults& faults)
@@ -47,13 +67,9 @@ FaultKind add_to_group(Sums& sums, const Options& options, const Entry& entry, F
     name = entry.label.empty() ? "(no label)" : std::string_view(entry.label);
   else if (options.by == Key::kTag)
     name = entry.tag.empty() ? "(no tag)" : std::string_view(entry.tag);
-  // Entries of one day mostly come together: their label's date is read once.
-  if (dated && (entry.label.empty() || entry.label != sums.dated)) {
-    if (!date_key(options.by, entry.label, sums.key, fault)) {
-      name_entry_fault(faults, entry.file, entry.line, entry.column, fault);
-      return FaultKind::kNone;
-    }
-    sums.dated = entry.label;
+  if (dated && !date_entry(sums, options.by, entry, fault)) {
+    name_entry_fault(faults, entry.file, entry.line, entry.column, fault);
+    return FaultKind::kNone;
   }
   name = dated ? std::string_view(sums.key) : name;
   // Entries of one group mostly come together too: the hash is skipped for them.

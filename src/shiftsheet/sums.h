@@ -26,8 +26,10 @@ struct Sums {
   std::vector<Group> groups;  // with --by, in the order first seen
   std::unordered_map<std::string, std::size_t> places;  // where each group is in groups
   std::size_t recent = 0;                               // the group last added to
-  std::string key;    // the group of the entry last added, or the name of one with no label
-  std::string dated;  // the label that key was read from, under --by day, week or month
+  std::string key;       // the group of the entry last added, or the name of one with no label
+  std::string dated;     // the label that key was read from, under --by day, week or month
+  std::string heading;   // and the date of the heading above it
+  bool has_key = false;  // key is read so
 };
 
 // Adds entry to sums; true where that makes row, its line to print. A fault is named.

@@ -270,18 +270,17 @@ bool fail_label_alone(Reader& reader, std::size_t begin, const LabelWords& words
   return fail(reader, FaultKind::kLabelThenMark, next.begin, label, written(reader, next));
 }
 
-// The tag that text[at], an @, begins where it begins a word: up to a blank or a mark, as
-// "@acme" in "@acme, after lunch"; empty where it is none.
+// The tag that text[at] begins: up to a blank or a mark, as "@acme" in "@acme, after lunch";
+// empty where it is none.
 std::string_view tag_at(std::string_view text, std::size_t at)
 {
+  if (!begins_tag(text, at))
+    return {};
   std::size_t end = at + 1;
   while (end < text.size() && !is_blank(text[end]) &&
          std::string_view(",;:.!?()[]{}'\"").find(text[end]) == std::string_view::npos)
     ++end;
-  if ((at > 0 && std::string_view(" \t#(\"'[").find(text[at - 1]) == std::string_view::npos) ||
-      end == at + 1)
-    return {};
-  return text.substr(at, end - at);
+  return end == at + 1 ? std::string_view() : text.substr(at, end - at);
 }
 
 // The first colon or comma of a label, which no label may hold; 0 where there is none. A loop,
@@ -363,7 +362,8 @@ std::size_t read_label_words(Reader& reader, LabelWords& words)
          at_start_word(reader)))
       break;
     note_label_token(reader, token, joins, words);
-    if (reader.text[token.begin] == '@' && reader.line->tag.empty())
+    char c = reader.text[token.begin];
+    if ((c == '@' || c == '#') && reader.line->tag.empty())
       reader.line->tag = tag_at(reader.text, token.begin);
     end = token.end;
     advance(reader);
@@ -747,6 +747,14 @@ bool read_label(Reader& reader)
   if (next.kind == TokenKind::kClock && reader.text[next.begin] == ':' && next.blank_before)
     return fail(reader, FaultKind::kBlankInClock, words.last, slice(reader, words.last, next.end));
   return fail(reader, FaultKind::kDigitsLabel, begin, label);
+}
+
+bool begins_tag(std::string_view text, std::size_t at)
+{
+  char next = at + 1 < text.size() ? lower(text[at + 1]) : '\0';
+  if (text[at] != '@' && (text[at] != '#' || next < 'a' || next > 'z'))
+    return false;
+  return at == 0 || std::string_view(" \t#(\"'[").find(text[at - 1]) != std::string_view::npos;
 }
 
 std::string_view first_tag(std::string_view text)
