@@ -113,7 +113,73 @@ bool fail_number(Reader& reader, FaultKind kind, std::size_t offset, const Token
 
 bool is_interval_end(const Token& token)
 {
-  return token.kind == TokenKind::kClock;
+  if (token.kind == TokenKind::kNumber)
+    return token.time_of_day && (token.mark == '.' || token.whole == 4);
+  return token.kind == TokenKind::kClock ||
+         (token.kind == TokenKind::kDuration && token.time_of_day);
+}
+
+bool is_bare_hour(const Token& token)
+{
+  return token.kind == TokenKind::kNumber && token.time_of_day && token.mark == '\0' &&
+         token.whole <= 2;
+}
+
+bool is_dash(const Token& token)
+{
+  return token.kind == TokenKind::kDash || token.kind == TokenKind::kEnDash;
+}
+
+namespace {
+
+bool is_four_digits(const Token& token)
+{
+  return token.kind == TokenKind::kNumber && token.whole == 4;
+}
+
+bool is_dotted(const Token& token)
+{
+  return token.kind == TokenKind::kNumber && token.mark == '.';
+}
+
+// Whether the tokens at hand are bare hours joined by a dash, as 8-15: not 07-12, which may
+// be a date, nor the start of 9-5-6.
+bool begins_bare_hours(const Reader& reader)
+{
+  const Token& start = peek(reader, 0);
+  const Token& dash = peek(reader, 1);
+  const Token& end = peek(reader, 2);
+  const std::string_view text = reader.text;
+  if (!is_bare_hour(start) || dash.kind != TokenKind::kDash || !is_bare_hour(end) ||
+      dash.blank_before || end.blank_before)
+    return false;
+  if (start.whole == 2 && end.whole == 2 && (text[start.begin] == '0' || text[end.begin] == '0'))
+    return false;
+  return end.end == text.size() || is_blank(text[end.end]) || text[end.end] == ',';
+}
+
+}  // namespace
+
+bool begins_interval(const Reader& reader)
+{
+  const Token& start = peek(reader, 0);
+  const Token& joint = peek(reader, 1);
+  const Token& end = peek(reader, 2);
+  if (start.kind == TokenKind::kOpen)
+    return true;
+  if (is_bare_hour(start) || is_bare_hour(end))
+    return begins_bare_hours(reader);
+  if (!is_interval_end(start) || !is_interval_end(end) ||
+      is_four_digits(start) != is_four_digits(end))
+    return false;
+  bool word = joint.kind == TokenKind::kWord && joint.blank_before && end.blank_before &&
+              is_time_word(written(reader, joint), true);
+  if (!is_dash(joint) && !word)
+    return false;
+  // "9.30 - 0:30" may be decimal hours less a break, and "8h - 1h" a duration less another: a
+  // spaced dash takes clocks of one form at both ends.
+  return (!joint.blank_before && !end.blank_before) ||
+         (start.kind == end.kind && is_dotted(start) == is_dotted(end));
 }
 
 bool fail_token(Reader& reader, const Token& token)
@@ -152,20 +218,6 @@ void advance_by(Reader& reader, int moves)
     advance(reader);
 }
 
-bool is_dash(const Token& token)
-{
-  return token.kind == TokenKind::kDash || token.kind == TokenKind::kEnDash;
-}
-
-// Whether the tokens at hand begin an interval, of either form.
-bool begins_interval(const Reader& reader)
-{
-  if (peek(reader, 0).kind == TokenKind::kOpen)
-    return true;
-  return is_interval_end(peek(reader, 0)) && is_dash(peek(reader, 1)) &&
-         is_interval_end(peek(reader, 2));
-}
-
 // A fault of the interval in parentheses that begins at text[open], shown to its ')'.
 bool fail_paren(Reader& reader, FaultKind kind, std::size_t open, std::string_view other = {})
 {
@@ -173,6 +225,26 @@ bool fail_paren(Reader& reader, FaultKind kind, std::size_t open, std::string_vi
   std::string_view shown =
       close == std::string_view::npos ? rest_of_line(reader, open) : slice(reader, open, close + 1);
   return fail(reader, kind, open, shown, other);
+}
+
+// Until the table of time words names them: the words that may begin an interval written
+// with a range word, as "from" in "from 9:00 to 17:00".
+bool is_start_word(std::string_view word)
+{
+  return word == "from" || word == "von" || word == "de" || word == "desde" || word == "van";
+}
+
+// Drops from label its last word where that begins the interval after it, as "de" in
+// "lunes de 8:00 a 15:00".
+void drop_start_word(std::string_view& label)
+{
+  std::size_t blank = label.find_last_of(" \t");
+  std::size_t word = blank == std::string_view::npos ? 0 : blank + 1;
+  if (!is_start_word(label.substr(word)))
+    return;
+  label = label.substr(0, word);
+  while (!label.empty() && is_blank(label.back()))
+    label.remove_suffix(1);
 }
 
 // Reads the interval from start to end, written from offset to stop, into term, and moves past
@@ -243,7 +315,7 @@ bool check_hour_range(Reader& reader, Place place)
                   next.end - next.begin <= 2 && place != Place::kMinus &&
                   next.hour <= 2 * kHoursOfClock;
   if (peek(reader, 1).kind != TokenKind::kDash ||
-      !((token.hour_form && next.hour_form) || hour_end))
+      !((token.hour_form && next.hour_form && !begins_interval(reader)) || hour_end))
     return true;
   return fail_times(reader, FaultKind::kHourRange, token.begin, next.end, token.minutes,
                     hour_end ? next.hour * kHour : next.minutes);
@@ -255,7 +327,7 @@ bool read_dash_interval(Reader& reader, Place place, SheetTerm& term)
   const Token& token = peek(reader, 0);
   const Token& dash = peek(reader, 1);
   const Token& next = peek(reader, 2);
-  bool spaced = dash.blank_before || next.blank_before;
+  bool spaced = is_dash(dash) && (dash.blank_before || next.blank_before);
   if (dash.kind == TokenKind::kDash && place == Place::kPlus && spaced)
     return fail(reader, FaultKind::kEitherDash, token.begin, written(reader, token),
                 written(reader, next));
@@ -263,7 +335,24 @@ bool read_dash_interval(Reader& reader, Place place, SheetTerm& term)
     return fail(reader, FaultKind::kBadEnd, token.begin, written(reader, token));
   if (!next.time_of_day)
     return fail(reader, FaultKind::kBadEnd, next.begin, written(reader, next));
+  if (dash.kind == TokenKind::kWord && reader.line->terms.empty())
+    drop_start_word(reader.line->label);
   return take_interval(reader, token, next, token.begin, next.end, false, spaced, term);
+}
+
+// After -, "12:00-12:30" could be subtracted as an interval or clock by clock; as a line's first
+// term it could be a list item too. True where the tokens at hand are no such interval.
+bool check_minus_interval(Reader& reader)
+{
+  const Token& start = peek(reader, 0);
+  const Token& dash = peek(reader, 1);
+  const Token& end = peek(reader, 2);
+  if (!begins_interval(reader) || is_bare_hour(start) || dash.kind != TokenKind::kDash ||
+      dash.blank_before || end.blank_before || !start.time_of_day || !end.time_of_day ||
+      end.minutes <= start.minutes)
+    return true;
+  FaultKind kind = reader.line->terms.empty() ? FaultKind::kListItem : FaultKind::kMinusInterval;
+  return fail_times(reader, kind, start.begin, end.end, start.minutes, end.minutes);
 }
 
 // Reads the term at hand into term, in place.
@@ -278,6 +367,8 @@ bool read_term(Reader& reader, Place place, SheetTerm& term)
     case TokenKind::kEnDash:
       return fail_token(reader, token);
     case TokenKind::kNumber:
+      if (begins_interval(reader))
+        break;
       if (peek(reader, 1).kind != TokenKind::kWord)  // "30 min lunch" is words
         return fail_number(reader, FaultKind::kNumber, token.begin, token);
       [[fallthrough]];
@@ -293,12 +384,14 @@ bool read_term(Reader& reader, Place place, SheetTerm& term)
     default:
       return fail(reader, FaultKind::kStray, token.begin, written(reader, token));
   }
-  if (!check_hour_range(reader, place))
+  if (!check_hour_range(reader, place) || (place == Place::kMinus && !check_minus_interval(reader)))
     return false;
-  // After -, a dash is a minus; an en dash makes an interval all the same.
+  // After -, a dash is a minus; an en dash or a range word makes an interval all the same.
   if (begins_interval(reader) &&
-      (place != Place::kMinus || peek(reader, 1).kind == TokenKind::kEnDash))
+      (place != Place::kMinus || peek(reader, 1).kind != TokenKind::kDash))
     return read_dash_interval(reader, place, term);
+  if (token.kind == TokenKind::kNumber)
+    return fail_number(reader, FaultKind::kNumber, token.begin, token);
   if (token.meridiem)
     return fail_times(reader, FaultKind::kLoneMeridiem, token.begin, token.end, token.minutes, 0);
   reader.open_clock = token.kind == TokenKind::kClock && token.mark == ':' && token.fraction == 0;
@@ -422,7 +515,12 @@ bool read_joint(Reader& reader, std::size_t offset, bool interval, Place& place)
     return read_operator(reader);
   }
   std::string_view before = trimmed(reader, offset, next.begin);
-  if (next.kind == TokenKind::kComma)
+  // " / " between intervals, as "9h-12h30 / 14h-18h", stands as a comma does.
+  const Token& after = peek(reader, 1);
+  bool slash = next.kind == TokenKind::kWord && next.blank_before && after.blank_before &&
+               written(reader, next) == "/" &&
+               (after.kind == TokenKind::kOpen || is_interval_end(after) || is_bare_hour(after));
+  if (next.kind == TokenKind::kComma || (interval && slash))
     advance(reader);
   if (interval && begins_interval(reader)) {
     place = Place::kBeside;

@@ -165,8 +165,63 @@ void note_label_token(const Reader& reader, const Token& token, bool joins, Labe
   words.after_number = token.kind == TokenKind::kNumber;
 }
 
+// The words of months and of weeks, before which two numbers joined by a dash are days, as
+// "Dec 21-27" or "Semana 14-20".
+// clang-format off
+constexpr std::array<std::string_view, 62> kMonthWords = {{
+    "jan", "january", "januar", "janvier", "janv", "enero", "ene", "januari", "feb", "february",
+    "februar", "février", "févr", "febrero", "februari", "mar", "march", "märz", "mars", "marzo",
+    "maart", "apr", "april", "avril", "avr", "abril", "abr", "may", "mai", "mayo", "mei", "maj",
+    "jun", "june", "juni", "juin", "junio", "jul", "july", "juli", "juillet", "juil", "julio",
+    "aug", "august", "août", "agosto", "ago", "augustus", "augusti", "sep", "sept", "oct", "okt",
+    "nov", "dec", "dez", "déc", "dic", "week", "woche", "semaine",
+}};
+// clang-format on
+
+// Whether word, less a point at its end, is a month or a week, in any case.
+bool is_month_word(std::string_view word)
+{
+  if (!word.empty() && word.back() == '.')
+    word.remove_suffix(1);
+  for (std::string_view month : kMonthWords) {
+    if (word.size() == month.size() && begins_with(word, 0, month))
+      return true;
+  }
+  return word.size() == 6 && begins_with(word, 0, "semana");
+}
+
+// Whether a term follows text[at] on its line, so that two numbers before it are a date in
+// its label: a clock, a duration, an interval, or a number with a unit in words.
+bool term_follows(const Reader& reader, std::size_t at)
+{
+  Token token;
+  lex(reader.text, at, token);
+  while (token.kind != TokenKind::kEnd) {
+    Token next;
+    lex(reader.text, token.end, next);
+    if (token.kind == TokenKind::kClock || token.kind == TokenKind::kDuration ||
+        token.kind == TokenKind::kOpen || is_interval_end(token) ||
+        (token.kind == TokenKind::kNumber && next.kind == TokenKind::kWord &&
+         is_time_word(written(reader, next), false)))
+      return true;
+    token = next;
+  }
+  return false;
+}
+
+// Whether the tokens at hand begin an interval that ends the label, the word before being
+// before: bare hours, as 8-15, only where they cannot be days.
+bool ends_label(const Reader& reader, std::string_view before)
+{
+  if (!begins_interval(reader))
+    return false;
+  return !is_bare_hour(peek(reader, 0)) ||
+         (!is_month_word(before) && !term_follows(reader, peek(reader, 2).end));
+}
+
 // Whether the word of a label that joins two numbers by a dash is no range of clocks or hours
-// without a colon: false, with the fault, where it is, as 9-5, 2200-0630 or 9.30-5.30.
+// without a colon: false, with the fault, where it is, as 2200-630 or 9.30-5.75. Bare hours
+// are days where a term follows them, and else could be either.
 bool check_range_word(Reader& reader, const LabelWords& words, std::size_t end)
 {
   const Token& from = words.from;
@@ -180,10 +235,9 @@ bool check_range_word(Reader& reader, const LabelWords& words, std::size_t end)
     fault.end = number_of(reader, to);
     return false;
   }
-  if (from.mark != '\0' || to.mark != '\0' || from.whole > 2 || to.whole > 2)
+  if (!is_bare_hour(from) || !is_bare_hour(to) || term_follows(reader, to.end))
     return true;
-  return fail_times(reader, FaultKind::kHourRange, words.range, to.end, from.hour * kHour,
-                    to.hour * kHour);
+  return fail_times(reader, FaultKind::kDateOrHours, words.range, to.end, from.minutes, to.minutes);
 }
 
 // The fault of a label that no term follows, the token at hand being the end or a mark: its
@@ -254,7 +308,8 @@ std::size_t read_label_words(Reader& reader, LabelWords& words)
     bool joins = token.kind == TokenKind::kDash && end > begin && !token.blank_before &&
                  !next.blank_before &&
                  (next.kind == TokenKind::kWord || next.kind == TokenKind::kNumber);
-    if (token.kind != TokenKind::kWord && token.kind != TokenKind::kNumber && !joins)
+    if ((token.kind != TokenKind::kWord && token.kind != TokenKind::kNumber && !joins) ||
+        ends_label(reader, slice(reader, words.last, end)))
       break;
     note_label_token(reader, token, joins, words);
     if (reader.text[token.begin] == '@' && reader.line->tag.empty())
@@ -339,7 +394,7 @@ bool read_label(Reader& reader)
   if (words.suspect != std::string_view::npos)
     return fail(reader, FaultKind::kWords, words.suspect, rest_of_line(reader, begin));
   if (next.kind != TokenKind::kClock && next.kind != TokenKind::kDuration &&
-      next.kind != TokenKind::kOpen && next.kind != TokenKind::kBad)
+      next.kind != TokenKind::kOpen && next.kind != TokenKind::kBad && !begins_interval(reader))
     return fail_label_alone(reader, begin, words, end);
   char mark = first_mark(label);
   if (mark != '\0')
