@@ -9,25 +9,24 @@
 // names are text and other, the times from and to, in minutes.
 enum class FaultKind : std::uint8_t {
   kNone,
-  kForeign,       // a look-alike of a mark, or a control character
-  kTooLarge,      // more than 32 bits of minutes
-  kNoonHours,     // am or pm on an hour past 1 to 12
-  kOverMinutes,   // minutes past 59 after hours
-  kDecimal,       // decimal hours other than tenths and quarters
-  kNumber,        // a number with no unit, after the term other where there is one
-  kWords,         // words where a term or an operator should be, after the term other
-  kRangeWord,     // a word such as "to" between the clocks text and other
-  kEitherDash,    // "+ 0:15 - 0:30": an interval or a subtraction of the clock other
-  kEndsBefore,    // an interval that ends before it starts
-  kEndsAtStart,   // an interval that ends where it starts
-  kHalfMeridiem,  // an interval with am or pm at one end, the end other without
-  kOverlap,       // intervals side by side that overlap; from and to are other's
-  kHourRange,     // "9-5", "9:00-17" or "22h-6h": a range of hours, or a subtraction
-  kLoneMeridiem,  // "5pm" alone, at from: a time of day, not hours worked
-  kBadEnd,        // an end of a dash interval that is no time of day, as 17:75
-  kClockRange,    // "2200-0630": clocks without their colons, number and end
-  // Clocks as people write them, at the ends of an interval.
-  kDateOrHours,    // "wo 09-12" alone: a date or a span of days, or the hours from to to
+  kForeign,        // a look-alike of a mark, or a control character
+  kTooLarge,       // more than 32 bits of minutes
+  kNoonHours,      // am or pm on an hour past 1 to 12
+  kOverMinutes,    // minutes past 59 after hours
+  kDecimal,        // decimal hours other than tenths and quarters
+  kNumber,         // a number with no unit, after the term other where there is one
+  kWords,          // words where a term or an operator should be, after the term other
+  kRangeWord,      // a word such as "to" between the clocks text and other
+  kEitherDash,     // "+ 0:15 - 0:30": an interval or a subtraction of the clock other
+  kEndsBefore,     // an interval that ends before it starts
+  kEndsAtStart,    // an interval that ends where it starts
+  kHalfMeridiem,   // an interval with am or pm at one end, the end other without
+  kOverlap,        // intervals side by side that overlap; from and to are other's
+  kHourRange,      // "9-5", "9:00-17" or "22h-6h": a range of hours, or a subtraction
+  kLoneMeridiem,   // "5pm" alone, at from: a time of day, not hours worked
+  kBadEnd,         // an end of a dash interval that is no time of day, as 17:75
+  kClockRange,     // "2200-0630": clocks without their colons, number and end
+  kDateOrHours,    // clocks as people write them: "wo 09-12" alone, a date or the hours from to to
   kMinusInterval,  // "- 12:00-12:30": an interval subtracted, or both of its clocks
   kListItem,       // the same first on its line: a list item, an entry, or a subtraction
   kSideBySide,     // terms with no operator between, where only intervals may stand
