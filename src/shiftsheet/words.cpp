@@ -191,12 +191,14 @@ bool is_month_word(std::string_view word)
 }
 
 // Whether a term follows text[at] on its line, so that two numbers before it are a date in
-// its label: a clock, a duration, an interval, or a number with a unit in words.
+// its label: a clock, a duration, an interval, or a number with a unit in words. One after an
+// operator does not: the numbers were a term then.
 bool term_follows(const Reader& reader, std::size_t at)
 {
   Token token;
   lex(reader.text, at, token);
-  while (token.kind != TokenKind::kEnd) {
+  while (token.kind != TokenKind::kEnd && token.kind != TokenKind::kPlus &&
+         token.kind != TokenKind::kDash) {
     Token next;
     lex(reader.text, token.end, next);
     if (token.kind == TokenKind::kClock || token.kind == TokenKind::kDuration ||
