@@ -411,7 +411,8 @@ bool fail_overlap(Reader& reader)
     --i;
   const SheetTerm& other = terms[i - 1];
   std::size_t end = terms[i].offset;
-  while (is_blank(reader.text[end - 1]) || reader.text[end - 1] == ',')
+  while (is_blank(reader.text[end - 1]) || reader.text[end - 1] == ',' ||
+         reader.text[end - 1] == '/')
     --end;
   Fault& fault =
       fault_at(reader, FaultKind::kOverlap, last.offset, slice(reader, other.offset, end),

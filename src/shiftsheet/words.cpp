@@ -168,13 +168,15 @@ void note_label_token(const Reader& reader, const Token& token, bool joins, Labe
 // The words of months and of weeks, before which two numbers joined by a dash are days, as
 // "Dec 21-27" or "Semana 14-20".
 // clang-format off
-constexpr std::array<std::string_view, 62> kMonthWords = {{
+constexpr std::array<std::string_view, 80> kMonthWords = {{
     "jan", "january", "januar", "janvier", "janv", "enero", "ene", "januari", "feb", "february",
     "februar", "février", "févr", "febrero", "februari", "mar", "march", "märz", "mars", "marzo",
     "maart", "apr", "april", "avril", "avr", "abril", "abr", "may", "mai", "mayo", "mei", "maj",
     "jun", "june", "juni", "juin", "junio", "jul", "july", "juli", "juillet", "juil", "julio",
     "aug", "august", "août", "agosto", "ago", "augustus", "augusti", "sep", "sept", "oct", "okt",
-    "nov", "dec", "dez", "déc", "dic", "week", "woche", "semaine",
+    "nov", "dec", "dez", "déc", "dic", "week", "wk", "woche", "kw", "semaine", "semana", "vecka",
+    "september", "septembre", "septiembre", "october", "octobre", "octubre", "oktober", "november",
+    "novembre", "noviembre", "december", "dezember", "décembre", "diciembre",
 }};
 // clang-format on
 
@@ -187,7 +189,7 @@ bool is_month_word(std::string_view word)
     if (word.size() == month.size() && begins_with(word, 0, month))
       return true;
   }
-  return word.size() == 6 && begins_with(word, 0, "semana");
+  return false;
 }
 
 // Whether a term follows text[at] on its line, so that two numbers before it are a date in
@@ -223,7 +225,7 @@ bool ends_label(const Reader& reader, std::string_view before)
 
 // Whether the word of a label that joins two numbers by a dash is no range of clocks or hours
 // without a colon: false, with the fault, where it is, as 2200-630 or 9.30-5.75. Bare hours
-// are days where a term follows them, and else could be either.
+// are days where a term follows them, and else, or beside an interval, could be either.
 bool check_range_word(Reader& reader, const LabelWords& words, std::size_t end)
 {
   const Token& from = words.from;
@@ -237,7 +239,12 @@ bool check_range_word(Reader& reader, const LabelWords& words, std::size_t end)
     fault.end = number_of(reader, to);
     return false;
   }
-  if (!is_bare_hour(from) || !is_bare_hour(to) || term_follows(reader, to.end))
+  if (!is_bare_hour(from) || !is_bare_hour(to))
+    return true;
+  // "Sat 8-12 13:00-17:00" could be a day's date before its time, or hours beside an interval.
+  bool beside = slice(reader, to.end, end).find_first_not_of(" \t/") == std::string_view::npos &&
+                begins_interval(reader);
+  if (!beside && term_follows(reader, to.end))
     return true;
   return fail_times(reader, FaultKind::kDateOrHours, words.range, to.end, from.minutes, to.minutes);
 }
