@@ -178,7 +178,7 @@ bool begins_interval(const Reader& reader)
     return false;
   // "9.30 - 0:30" may be decimal hours less a break, and "8h - 1h" a duration less another: a
   // spaced dash takes clocks of one form at both ends.
-  return (!joint.blank_before && !end.blank_before) ||
+  return word || (!joint.blank_before && !end.blank_before) ||
          (start.kind == end.kind && is_dotted(start) == is_dotted(end));
 }
 
