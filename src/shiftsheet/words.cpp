@@ -180,13 +180,13 @@ constexpr std::array<std::string_view, 80> kMonthWords = {{
 }};
 // clang-format on
 
-// Whether word, less a point at its end, is a month or a week, in any case.
-bool is_month_word(std::string_view word)
+// Whether text, less a point at its end, is a word of a month or a week, in any case.
+bool is_month_word(std::string_view text)
 {
-  if (!word.empty() && word.back() == '.')
-    word.remove_suffix(1);
-  for (std::string_view month : kMonthWords) {
-    if (word.size() == month.size() && begins_with(word, 0, month))
+  if (!text.empty() && text.back() == '.')
+    text.remove_suffix(1);
+  for (std::string_view word : kMonthWords) {
+    if (text.size() == word.size() && begins_with(text, 0, word))
       return true;
   }
   return false;
