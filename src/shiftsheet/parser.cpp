@@ -306,8 +306,9 @@ bool read_paren_interval(Reader& reader, SheetTerm& term)
 }
 
 // The fault of a clock or a duration before a dash and hours, "22h-6h" or "9:00-17": a range
-// of hours, or a subtraction; true where there is none.
-bool check_hour_range(Reader& reader, Place place)
+// of hours, or a subtraction; true where there is none, or where interval, the tokens at hand
+// begin an interval.
+bool check_hour_range(Reader& reader, Place place, bool interval)
 {
   const Token& token = peek(reader, 0);
   const Token& next = peek(reader, 2);
@@ -315,7 +316,7 @@ bool check_hour_range(Reader& reader, Place place)
                   next.end - next.begin <= 2 && place != Place::kMinus &&
                   next.hour <= 2 * kHoursOfClock;
   if (peek(reader, 1).kind != TokenKind::kDash ||
-      !((token.hour_form && next.hour_form && !begins_interval(reader)) || hour_end))
+      !((token.hour_form && next.hour_form && !interval) || hour_end))
     return true;
   return fail_times(reader, FaultKind::kHourRange, token.begin, next.end, token.minutes,
                     hour_end ? next.hour * kHour : next.minutes);
@@ -341,15 +342,15 @@ bool read_dash_interval(Reader& reader, Place place, SheetTerm& term)
 }
 
 // After -, "12:00-12:30" could be subtracted as an interval or clock by clock; as a line's first
-// term it could be a list item too. True where the tokens at hand are no such interval.
-bool check_minus_interval(Reader& reader)
+// term it could be a list item too. True where the tokens at hand are no such interval; interval
+// says whether they begin one.
+bool check_minus_interval(Reader& reader, bool interval)
 {
   const Token& start = peek(reader, 0);
   const Token& dash = peek(reader, 1);
   const Token& end = peek(reader, 2);
-  if (!begins_interval(reader) || is_bare_hour(start) || dash.kind != TokenKind::kDash ||
-      dash.blank_before || end.blank_before || !start.time_of_day || !end.time_of_day ||
-      end.minutes <= start.minutes)
+  if (!interval || is_bare_hour(start) || dash.kind != TokenKind::kDash || dash.blank_before ||
+      end.blank_before || !start.time_of_day || !end.time_of_day || end.minutes <= start.minutes)
     return true;
   FaultKind kind = reader.line->terms.empty() ? FaultKind::kListItem : FaultKind::kMinusInterval;
   return fail_times(reader, kind, start.begin, end.end, start.minutes, end.minutes);
@@ -359,6 +360,7 @@ bool check_minus_interval(Reader& reader)
 bool read_term(Reader& reader, Place place, SheetTerm& term)
 {
   const Token& token = peek(reader, 0);  // valid through one move
+  const bool interval = begins_interval(reader);
   term.offset = token.begin;
   switch (token.kind) {
     case TokenKind::kOpen:
@@ -367,7 +369,7 @@ bool read_term(Reader& reader, Place place, SheetTerm& term)
     case TokenKind::kEnDash:
       return fail_token(reader, token);
     case TokenKind::kNumber:
-      if (begins_interval(reader))
+      if (interval)
         break;
       if (peek(reader, 1).kind != TokenKind::kWord)  // "30 min lunch" is words
         return fail_number(reader, FaultKind::kNumber, token.begin, token);
@@ -384,11 +386,11 @@ bool read_term(Reader& reader, Place place, SheetTerm& term)
     default:
       return fail(reader, FaultKind::kStray, token.begin, written(reader, token));
   }
-  if (!check_hour_range(reader, place) || (place == Place::kMinus && !check_minus_interval(reader)))
+  if (!check_hour_range(reader, place, interval) ||
+      (place == Place::kMinus && !check_minus_interval(reader, interval)))
     return false;
   // After -, a dash is a minus; an en dash or a range word makes an interval all the same.
-  if (begins_interval(reader) &&
-      (place != Place::kMinus || peek(reader, 1).kind != TokenKind::kDash))
+  if (interval && (place != Place::kMinus || peek(reader, 1).kind != TokenKind::kDash))
     return read_dash_interval(reader, place, term);
   if (token.kind == TokenKind::kNumber)
     return fail_number(reader, FaultKind::kNumber, token.begin, token);

@@ -136,6 +136,7 @@ struct LabelWords {
   bool has_range = false;                        // the range word begins "from-to":
   Token from;
   Token to;
+  std::size_t term = 0;  // where a term that follows the words begins, once looked for
 };
 
 // Notes token, of a label, in words; joins says it is a dash inside a word.
@@ -192,10 +193,10 @@ bool is_month_word(std::string_view text)
   return false;
 }
 
-// Whether a term follows text[at] on its line, so that two numbers before it are a date in
-// its label: a clock, a duration, an interval, or a number with a unit in words. One after an
-// operator does not: the numbers were a term then.
-bool term_follows(const Reader& reader, std::size_t at)
+// Where a term follows text[at] on its line, so that two numbers before it are a date in its
+// label: a clock, a duration, an interval, or a number with a unit in words; npos where none
+// does. One after an operator does not: the numbers were a term then.
+std::size_t term_after(const Reader& reader, std::size_t at)
 {
   Token token;
   lex(reader.text, at, token);
@@ -207,20 +208,27 @@ bool term_follows(const Reader& reader, std::size_t at)
         token.kind == TokenKind::kOpen || is_interval_end(token) ||
         (token.kind == TokenKind::kNumber && next.kind == TokenKind::kWord &&
          is_time_word(written(reader, next), false)))
-      return true;
+      return token.begin;
     token = next;
   }
-  return false;
+  return std::string_view::npos;
 }
 
-// Whether the tokens at hand begin an interval that ends the label, the word before being
-// before: bare hours, as 8-15, only where they cannot be days.
-bool ends_label(const Reader& reader, std::string_view before)
+// Whether the tokens at hand begin an interval that ends the label, whose words so far end at
+// end: bare hours, as 8-15, only where they cannot be days. The term that follows is looked
+// for once, so that a line of many such pairs is read in one pass.
+bool ends_label(const Reader& reader, LabelWords& words, std::size_t end)
 {
-  if (!begins_interval(reader))
+  // Of a label's tokens, only a number may begin one: a clock or a duration ends it anyway.
+  if (peek(reader, 0).kind != TokenKind::kNumber || !begins_interval(reader))
     return false;
-  return !is_bare_hour(peek(reader, 0)) ||
-         (!is_month_word(before) && !term_follows(reader, peek(reader, 2).end));
+  if (!is_bare_hour(peek(reader, 0)))
+    return true;
+  if (is_month_word(slice(reader, words.last, end)))
+    return false;
+  if (words.term <= peek(reader, 2).end)
+    words.term = term_after(reader, peek(reader, 2).end);
+  return words.term == std::string_view::npos;
 }
 
 // Whether the word of a label that joins two numbers by a dash is no range of clocks or hours
@@ -244,7 +252,7 @@ bool check_range_word(Reader& reader, const LabelWords& words, std::size_t end)
   // "Sat 8-12 13:00-17:00" could be a day's date before its time, or hours beside an interval.
   bool beside = slice(reader, to.end, end).find_first_not_of(" \t/") == std::string_view::npos &&
                 begins_interval(reader);
-  if (!beside && term_follows(reader, to.end))
+  if (!beside && term_after(reader, to.end) != std::string_view::npos)
     return true;
   return fail_times(reader, FaultKind::kDateOrHours, words.range, to.end, from.minutes, to.minutes);
 }
@@ -318,7 +326,7 @@ std::size_t read_label_words(Reader& reader, LabelWords& words)
                  !next.blank_before &&
                  (next.kind == TokenKind::kWord || next.kind == TokenKind::kNumber);
     if ((token.kind != TokenKind::kWord && token.kind != TokenKind::kNumber && !joins) ||
-        ends_label(reader, slice(reader, words.last, end)))
+        ends_label(reader, words, end))
       break;
     note_label_token(reader, token, joins, words);
     if (reader.text[token.begin] == '@' && reader.line->tag.empty())
