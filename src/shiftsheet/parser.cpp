@@ -125,6 +125,15 @@ bool is_bare_hour(const Token& token)
          token.whole <= 2;
 }
 
+bool may_be_day(const Token& token)
+{
+  constexpr std::int64_t kMonths = 12;
+  constexpr std::int64_t kDays = 31;
+  return token.kind == TokenKind::kNumber && token.mark == '.' && token.whole <= 2 &&
+         token.fraction == 2 && token.hour >= 1 && token.hour <= kDays && token.part >= 1 &&
+         token.part <= kMonths;
+}
+
 bool is_dash(const Token& token)
 {
   return token.kind == TokenKind::kDash || token.kind == TokenKind::kEnDash;
@@ -170,7 +179,7 @@ bool begins_interval(const Reader& reader)
   if (is_bare_hour(start) || is_bare_hour(end))
     return begins_bare_hours(reader);
   if (!is_interval_end(start) || !is_interval_end(end) ||
-      is_four_digits(start) != is_four_digits(end))
+      is_four_digits(start) != is_four_digits(end) || (may_be_day(start) && may_be_day(end)))
     return false;
   bool word = joint.kind == TokenKind::kWord && joint.blank_before && end.blank_before &&
               is_time_word(written(reader, joint), true);

@@ -233,7 +233,8 @@ bool ends_label(const Reader& reader, LabelWords& words, std::size_t end)
 
 // Whether the word of a label that joins two numbers by a dash is no range of clocks or hours
 // without a colon: false, with the fault, where it is, as 2200-630 or 9.30-5.75. Bare hours
-// are days where a term follows them, and else, or beside an interval, could be either.
+// and dotted days, as 8-15 or 07.12-13.12, are days where a term follows them, and else, or
+// beside an interval, could be either.
 bool check_range_word(Reader& reader, const LabelWords& words, std::size_t end)
 {
   const Token& from = words.from;
@@ -241,13 +242,14 @@ bool check_range_word(Reader& reader, const LabelWords& words, std::size_t end)
   if (!words.has_range || (to.end < end && !is_blank(reader.text[to.end])))
     return true;
   std::string_view word = slice(reader, words.range, to.end);
-  if (is_clock_digits(from) && is_clock_digits(to)) {
+  const bool days = may_be_day(from) && may_be_day(to);
+  if (is_clock_digits(from) && is_clock_digits(to) && !days) {
     Fault& fault = fault_at(reader, FaultKind::kClockRange, words.range, word);
     fault.number = number_of(reader, from);
     fault.end = number_of(reader, to);
     return false;
   }
-  if (!is_bare_hour(from) || !is_bare_hour(to))
+  if (!(is_bare_hour(from) && is_bare_hour(to)) && !(days && from.time_of_day && to.time_of_day))
     return true;
   // "Sat 8-12 13:00-17:00" could be a day's date before its time, or hours beside an interval.
   bool beside = slice(reader, to.end, end).find_first_not_of(" \t/") == std::string_view::npos &&
