@@ -176,6 +176,10 @@ bool begins_interval(const Reader& reader)
   const Token& end = peek(reader, 2);
   if (start.kind == TokenKind::kOpen)
     return true;
+  // Most terms begin none: a look at the kinds alone tells them.
+  if ((!is_dash(joint) && joint.kind != TokenKind::kWord) || end.kind < TokenKind::kClock ||
+      end.kind > TokenKind::kNumber)
+    return false;
   if (is_bare_hour(start) || is_bare_hour(end))
     return begins_bare_hours(reader);
   if (!is_interval_end(start) || !is_interval_end(end) ||
@@ -369,7 +373,6 @@ bool check_minus_interval(Reader& reader, bool interval)
 bool read_term(Reader& reader, Place place, SheetTerm& term)
 {
   const Token& token = peek(reader, 0);  // valid through one move
-  const bool interval = begins_interval(reader);
   term.offset = token.begin;
   switch (token.kind) {
     case TokenKind::kOpen:
@@ -378,7 +381,7 @@ bool read_term(Reader& reader, Place place, SheetTerm& term)
     case TokenKind::kEnDash:
       return fail_token(reader, token);
     case TokenKind::kNumber:
-      if (interval)
+      if (begins_interval(reader))
         break;
       if (peek(reader, 1).kind != TokenKind::kWord)  // "30 min lunch" is words
         return fail_number(reader, FaultKind::kNumber, token.begin, token);
@@ -395,6 +398,7 @@ bool read_term(Reader& reader, Place place, SheetTerm& term)
     default:
       return fail(reader, FaultKind::kStray, token.begin, written(reader, token));
   }
+  const bool interval = begins_interval(reader);
   if (!check_hour_range(reader, place, interval) ||
       (place == Place::kMinus && !check_minus_interval(reader, interval)))
     return false;
