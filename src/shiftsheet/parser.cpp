@@ -167,6 +167,17 @@ bool begins_bare_hours(const Reader& reader)
   return end.end == text.size() || is_blank(text[end.end]) || text[end.end] == ',';
 }
 
+// Whether the kinds of the tokens at hand may begin an interval: a look that tells most terms,
+// which begin none.
+bool may_begin_interval(const Reader& reader)
+{
+  const Token& joint = peek(reader, 1);
+  const TokenKind end = peek(reader, 2).kind;
+  return peek(reader, 0).kind == TokenKind::kOpen ||
+         ((is_dash(joint) || joint.kind == TokenKind::kWord) && end >= TokenKind::kClock &&
+          end <= TokenKind::kNumber);
+}
+
 }  // namespace
 
 bool begins_interval(const Reader& reader)
@@ -174,12 +185,10 @@ bool begins_interval(const Reader& reader)
   const Token& start = peek(reader, 0);
   const Token& joint = peek(reader, 1);
   const Token& end = peek(reader, 2);
+  if (!may_begin_interval(reader))
+    return false;
   if (start.kind == TokenKind::kOpen)
     return true;
-  // Most terms begin none: a look at the kinds alone tells them.
-  if ((!is_dash(joint) && joint.kind != TokenKind::kWord) || end.kind < TokenKind::kClock ||
-      end.kind > TokenKind::kNumber)
-    return false;
   if (is_bare_hour(start) || is_bare_hour(end))
     return begins_bare_hours(reader);
   if (!is_interval_end(start) || !is_interval_end(end) ||
@@ -398,7 +407,8 @@ bool read_term(Reader& reader, Place place, SheetTerm& term)
     default:
       return fail(reader, FaultKind::kStray, token.begin, written(reader, token));
   }
-  const bool interval = begins_interval(reader);
+  // The look at kinds, made here too, spares most terms a call.
+  const bool interval = may_begin_interval(reader) && begins_interval(reader);
   if (!check_hour_range(reader, place, interval) ||
       (place == Place::kMinus && !check_minus_interval(reader, interval)))
     return false;
