@@ -187,7 +187,9 @@ bool begins_interval(const Reader& reader)
   const Token& end = peek(reader, 2);
   if (!may_begin_interval(reader))
     return false;
-  if (start.kind == TokenKind::kOpen)
+  // In parentheses, or 9:00-17:00, as most intervals are written.
+  if (start.kind == TokenKind::kOpen ||
+      (start.kind == TokenKind::kClock && end.kind == TokenKind::kClock && is_dash(joint)))
     return true;
   if (is_bare_hour(start) || is_bare_hour(end))
     return begins_bare_hours(reader);
