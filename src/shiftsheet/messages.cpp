@@ -240,7 +240,8 @@ std::string describe(const Fault& fault)
              joined(fault.end, ":");
     // Clocks as people write them, at the ends of an interval.
     case FaultKind::kDateOrHours:
-      return text + " could be a date or a span of days, or hours: for a date, write it as " +
+      return text +
+             " could be a date or a span of days or years, or hours: for a date, write it as " +
              "2026-12-07 or 07.12.2026, or put # before a heading; for the hours from " +
              clock_text(from) + " to " + clock_text(to) + ", write " +
              interval_text(from, to, false);

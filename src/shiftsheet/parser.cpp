@@ -125,10 +125,13 @@ bool is_bare_hour(const Token& token)
          token.whole <= 2;
 }
 
-bool may_be_day(const Token& token)
+bool may_be_date(const Token& token)
 {
   constexpr std::int64_t kMonths = 12;
   constexpr std::int64_t kDays = 31;
+  constexpr std::int64_t kCentury = 19;  // 1900 to 2059, read as clocks, could be years
+  if (token.kind == TokenKind::kNumber && token.whole == 4)
+    return token.time_of_day && (token.hour == kCentury || token.hour == kCentury + 1);
   return token.kind == TokenKind::kNumber && token.mark == '.' && token.whole <= 2 &&
          token.fraction == 2 && token.hour >= 1 && token.hour <= kDays && token.part >= 1 &&
          token.part <= kMonths;
@@ -194,7 +197,7 @@ bool begins_interval(const Reader& reader)
   if (is_bare_hour(start) || is_bare_hour(end))
     return begins_bare_hours(reader);
   if (!is_interval_end(start) || !is_interval_end(end) ||
-      is_four_digits(start) != is_four_digits(end) || (may_be_day(start) && may_be_day(end)))
+      is_four_digits(start) != is_four_digits(end) || (may_be_date(start) && may_be_date(end)))
     return false;
   bool word = joint.kind == TokenKind::kWord && joint.blank_before && end.blank_before &&
               is_time_word(written(reader, joint), true);

@@ -233,8 +233,8 @@ bool ends_label(const Reader& reader, LabelWords& words, std::size_t end)
 
 // Whether the word of a label that joins two numbers by a dash is no range of clocks or hours
 // without a colon: false, with the fault, where it is, as 2200-630 or 9.30-5.75. Bare hours
-// and dotted days, as 8-15 or 07.12-13.12, are days where a term follows them, and else, or
-// beside an interval, could be either.
+// and dotted days or years, as 8-15, 07.12-13.12 or 2025-2026, are dates where a term follows
+// them, and else, or beside an interval, could be either.
 bool check_range_word(Reader& reader, const LabelWords& words, std::size_t end)
 {
   const Token& from = words.from;
@@ -242,7 +242,7 @@ bool check_range_word(Reader& reader, const LabelWords& words, std::size_t end)
   if (!words.has_range || (to.end < end && !is_blank(reader.text[to.end])))
     return true;
   std::string_view word = slice(reader, words.range, to.end);
-  const bool days = may_be_day(from) && may_be_day(to);
+  const bool days = may_be_date(from) && may_be_date(to);
   if (is_clock_digits(from) && is_clock_digits(to) && !days) {
     Fault& fault = fault_at(reader, FaultKind::kClockRange, words.range, word);
     fault.number = number_of(reader, from);
