@@ -177,8 +177,8 @@ bool may_begin_interval(const Reader& reader)
   const Token& joint = peek(reader, 1);
   const TokenKind end = peek(reader, 2).kind;
   return peek(reader, 0).kind == TokenKind::kOpen ||
-         ((is_dash(joint) || joint.kind == TokenKind::kWord) && end >= TokenKind::kClock &&
-          end <= TokenKind::kNumber);
+         ((is_dash(joint) || joint.kind == TokenKind::kWord) &&
+          (end == TokenKind::kClock || end == TokenKind::kDuration || end == TokenKind::kNumber));
 }
 
 }  // namespace
