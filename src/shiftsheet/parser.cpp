@@ -557,9 +557,6 @@ bool read_joint(Reader& reader, std::size_t offset, bool interval, Place& place)
     place = Place::kBeside;
     return true;
   }
-  // "9:00-12:30 14:00-18": the rest of an interval, which no note may hide.
-  if (interval && !check_hour_range(reader, Place::kBeside, false))
-    return false;
   if (next.kind == TokenKind::kComma)
     return fail(reader, FaultKind::kStrayComma, next.begin, {}, before);
   return fail_after(reader, before, interval);
