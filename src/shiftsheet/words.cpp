@@ -214,13 +214,12 @@ std::size_t term_after(const Reader& reader, std::size_t at)
   return std::string_view::npos;
 }
 
-// Whether the tokens at hand begin an interval that ends the label, whose words so far end at
-// end: bare hours, as 8-15, only where they cannot be days. The term that follows is looked
-// for once, so that a line of many such pairs is read in one pass.
+// Whether the tokens at hand, a number, begin an interval that ends the label, whose words so
+// far end at end: bare hours, as 8-15, only where they cannot be days. The term that follows is
+// looked for once, so that a line of many such pairs is read in one pass.
 bool ends_label(const Reader& reader, LabelWords& words, std::size_t end)
 {
-  // Of a label's tokens, only a number may begin one: a clock or a duration ends it anyway.
-  if (peek(reader, 0).kind != TokenKind::kNumber || !begins_interval(reader))
+  if (!begins_interval(reader))
     return false;
   if (!is_bare_hour(peek(reader, 0)))
     return true;
@@ -327,8 +326,9 @@ std::size_t read_label_words(Reader& reader, LabelWords& words)
     bool joins = token.kind == TokenKind::kDash && end > begin && !token.blank_before &&
                  !next.blank_before &&
                  (next.kind == TokenKind::kWord || next.kind == TokenKind::kNumber);
+    // Of a label's tokens, only a number may begin an interval: a clock or a duration ends it.
     if ((token.kind != TokenKind::kWord && token.kind != TokenKind::kNumber && !joins) ||
-        ends_label(reader, words, end))
+        (token.kind == TokenKind::kNumber && ends_label(reader, words, end)))
       break;
     note_label_token(reader, token, joins, words);
     if (reader.text[token.begin] == '@' && reader.line->tag.empty())
