@@ -203,6 +203,12 @@ make_sheet 10000000 '2026-12-07  09:00-17:30 - 0:30  # Acme website'
 natural=$sheet
 make_sheet 10000000 '2026-12-07  09:00-17:30 - 0:30  Acme website'
 natural_faults=$sheet
+# The natural line in French hours; and a short line of French hours, two intervals with " / "
+# between them, whose many tokens cost more a byte.
+make_sheet 10000000 '2026-12-07  9h-17h30 - 0h30  # Acme website'
+french=$sheet
+make_sheet 10000000 'lundi 7  9h-12h30 / 14h-18h'
+french_short=$sheet
 # A site worker's days; and a day's tag after its terms, over 28 days, which, with no # before
 # it, is no term: every line is a fault.
 make_site_sheet 10000000
@@ -223,6 +229,8 @@ for sheet_program in "${sheet_programs[@]}"; do
   measure_sheet "10 MB natural lines" "$natural"
   measure_sheet "... --by day --format csv" "$natural" --by day --format csv
   measure_sheet "... without # (faults)" "$natural_faults"
+  measure_sheet "... in French hours" "$french"
+  measure_sheet "10 MB lundi 9h-12h30 / ..." "$french_short"
   measure_sheet "10 MB site days" "$site"
   measure_sheet "10 MB @acme, day csv" "$tagged" --by day --format csv
   per_byte=$large_per_byte

@@ -194,7 +194,32 @@ void value_duration(std::string_view text, const Digits& first, const Digits& pa
   else if (token.mark != '\0' && !decimal_minutes(token, token.minutes))
     return set_bad(token, FaultKind::kDecimal);
   if (!fits_32_bits(token.minutes))
-    set_bad(token, FaultKind::kTooLarge);
+    return set_bad(token, FaultKind::kTooLarge);
+  // 9h, 9h30, 14h00: as a clock's hours and minutes may be, but not 9h30m.
+  token.time_of_day = token.hour_form && first.length <= 2 && first.value <= kDay / kHour &&
+                      part.length != 1 && lower(text[token.end - 1]) != 'm';
+}
+
+// A number that may be a clock at an end of an interval: dotted, 7.30; four digits, 0700; or
+// a bare hour, 8. Its time of day is then its minutes, and its hour its clock's.
+void value_number(Token& token)
+{
+  constexpr std::int64_t kFour = 100;
+  std::int64_t hour = token.hour;
+  std::int64_t minutes = 0;
+  if (token.mark == '.' && token.whole <= 2 && token.fraction == 2) {
+    minutes = token.part;
+  } else if (token.mark == '\0' && token.whole == 4) {
+    hour = token.hour / kFour;
+    minutes = token.hour % kFour;
+  } else if (token.mark != '\0' || token.whole > 2) {
+    return;
+  }
+  if (hour > kDay / kHour || minutes >= kHour)
+    return;
+  token.time_of_day = true;
+  token.hour = hour;
+  token.minutes = hour * kHour + minutes;
 }
 
 // Reads what follows the first digits of a number token into token: a colon and minutes, a
@@ -267,7 +292,8 @@ void lex_number(std::string_view text, Token& token)
   token.part = part.value;
   bool pm = false;
   std::size_t meridiem = 0;
-  if (token.kind == TokenKind::kClock ||
+  const bool dotted = token.kind == TokenKind::kNumber && unit == '.' && part.length == 2;
+  if (token.kind == TokenKind::kClock || dotted ||
       (token.kind == TokenKind::kNumber && part.end == first.end))
     meridiem = meridiem_end(text, part.end, pm);
   token.end = meridiem != 0 ? meridiem : part.end;
@@ -278,8 +304,9 @@ void lex_number(std::string_view text, Token& token)
     return value_duration(text, first, part, token);
   if (token.kind == TokenKind::kClock || token.meridiem) {
     token.kind = TokenKind::kClock;
-    value_clock(first, unit == ':' ? part : Digits{}, pm, token);
+    return value_clock(first, unit == ':' || dotted ? part : Digits{}, pm, token);
   }
+  value_number(token);
 }
 
 // Reads into token a token that is no mark, as lex has begun it: a number, a look-alike of a

@@ -250,6 +250,21 @@ std::string describe(const Fault& fault)
     case FaultKind::kClockRange:
       return text + " is no interval: write hours:minutes, as " + joined(fault.number, ":") + "-" +
              joined(fault.end, ":");
+    // Clocks as people write them, at the ends of an interval.
+    case FaultKind::kDateOrHours:
+      return text +
+             " could be a date or a span of days or years, or hours: for a date, write it as " +
+             "2026-12-07 or 07.12.2026, or put # before a heading; for the hours from " +
+             clock_text(from) + " to " + clock_text(to) + ", write " +
+             interval_text(from, to, false);
+    case FaultKind::kMinusInterval:
+      return quote("- " + a) + " could be read two ways: to subtract the interval, write - " +
+             interval_text(from, to, true) + "; to subtract both clocks, write - " +
+             clock_text(from) + " - " + clock_text(to);
+    case FaultKind::kListItem:
+      return quote("- " + a) + " could be a list item, an entry of its own, or a subtraction: " +
+             "for an entry, write it without the '- '; to subtract the interval from the entry " +
+             "above, write - " + interval_text(from, to, true);
     case FaultKind::kSideBySide:
       return text + " and " + other + " need + or - between them, as only intervals stand side " +
              "by side; or # before " + other + ", if it is a note";

@@ -115,7 +115,100 @@ bool fail_number(Reader& reader, FaultKind kind, std::size_t offset, const Token
 
 bool is_interval_end(const Token& token)
 {
-  return token.kind == TokenKind::kClock;
+  if (token.kind == TokenKind::kNumber)
+    return token.time_of_day && (token.mark == '.' || token.whole == 4);
+  return token.kind == TokenKind::kClock ||
+         (token.kind == TokenKind::kDuration && token.time_of_day);
+}
+
+bool is_bare_hour(const Token& token)
+{
+  return token.kind == TokenKind::kNumber && token.time_of_day && token.mark == '\0' &&
+         token.whole <= 2;
+}
+
+bool may_be_date(const Token& token)
+{
+  constexpr std::int64_t kMonths = 12;
+  constexpr std::int64_t kDays = 31;
+  constexpr std::int64_t kCentury = 19;  // 1900 to 2059, read as clocks, could be years
+  if (token.kind == TokenKind::kNumber && token.whole == 4)
+    return token.time_of_day && (token.hour == kCentury || token.hour == kCentury + 1);
+  return token.kind == TokenKind::kNumber && token.mark == '.' && token.whole <= 2 &&
+         token.fraction == 2 && token.hour >= 1 && token.hour <= kDays && token.part >= 1 &&
+         token.part <= kMonths;
+}
+
+bool is_dash(const Token& token)
+{
+  return token.kind == TokenKind::kDash || token.kind == TokenKind::kEnDash;
+}
+
+namespace {
+
+bool is_four_digits(const Token& token)
+{
+  return token.kind == TokenKind::kNumber && token.whole == 4;
+}
+
+bool is_dotted(const Token& token)
+{
+  return token.kind == TokenKind::kNumber && token.mark == '.';
+}
+
+// Whether the tokens at hand are bare hours joined by a dash, as 8-15: not 07-12, which may
+// be a date, nor the start of 9-5-6.
+bool begins_bare_hours(const Reader& reader)
+{
+  const Token& start = peek(reader, 0);
+  const Token& dash = peek(reader, 1);
+  const Token& end = peek(reader, 2);
+  const std::string_view text = reader.text;
+  if (!is_bare_hour(start) || dash.kind != TokenKind::kDash || !is_bare_hour(end) ||
+      dash.blank_before || end.blank_before)
+    return false;
+  if (start.whole == 2 && end.whole == 2 && (text[start.begin] == '0' || text[end.begin] == '0'))
+    return false;
+  return end.end == text.size() || is_blank(text[end.end]) || text[end.end] == ',';
+}
+
+// Whether the kinds of the tokens at hand may begin an interval: a look that tells most terms,
+// which begin none.
+bool may_begin_interval(const Reader& reader)
+{
+  const Token& joint = peek(reader, 1);
+  const TokenKind end = peek(reader, 2).kind;
+  return peek(reader, 0).kind == TokenKind::kOpen ||
+         ((is_dash(joint) || joint.kind == TokenKind::kWord) &&
+          (end == TokenKind::kClock || end == TokenKind::kDuration || end == TokenKind::kNumber));
+}
+
+}  // namespace
+
+bool begins_interval(const Reader& reader)
+{
+  const Token& start = peek(reader, 0);
+  const Token& joint = peek(reader, 1);
+  const Token& end = peek(reader, 2);
+  if (!may_begin_interval(reader))
+    return false;
+  // In parentheses, or 9:00-17:00, as most intervals are written.
+  if (start.kind == TokenKind::kOpen ||
+      (start.kind == TokenKind::kClock && end.kind == TokenKind::kClock && is_dash(joint)))
+    return true;
+  if (is_bare_hour(start) || is_bare_hour(end))
+    return begins_bare_hours(reader);
+  if (!is_interval_end(start) || !is_interval_end(end) ||
+      is_four_digits(start) != is_four_digits(end) || (may_be_date(start) && may_be_date(end)))
+    return false;
+  bool word = joint.kind == TokenKind::kWord && joint.blank_before && end.blank_before &&
+              is_time_word(written(reader, joint), true);
+  if (!is_dash(joint) && !word)
+    return false;
+  // "9.30 - 0:30" may be decimal hours less a break, and "8h - 1h" a duration less another: a
+  // spaced dash takes clocks of one form at both ends.
+  return word || (!joint.blank_before && !end.blank_before) ||
+         (start.kind == end.kind && is_dotted(start) == is_dotted(end));
 }
 
 bool fail_token(Reader& reader, const Token& token)
@@ -152,20 +245,6 @@ void advance_by(Reader& reader, int moves)
 {
   for (int i = 0; i < moves; ++i)
     advance(reader);
-}
-
-bool is_dash(const Token& token)
-{
-  return token.kind == TokenKind::kDash || token.kind == TokenKind::kEnDash;
-}
-
-// Whether the tokens at hand begin an interval, of either form.
-bool begins_interval(const Reader& reader)
-{
-  if (peek(reader, 0).kind == TokenKind::kOpen)
-    return true;
-  return is_interval_end(peek(reader, 0)) && is_dash(peek(reader, 1)) &&
-         is_interval_end(peek(reader, 2));
 }
 
 // A fault of the interval in parentheses that begins at text[open], shown to its ')'.
@@ -236,8 +315,9 @@ bool read_paren_interval(Reader& reader, SheetTerm& term)
 }
 
 // The fault of a clock or a duration before a dash and hours, "22h-6h" or "9:00-17": a range
-// of hours, or a subtraction; true where there is none.
-bool check_hour_range(Reader& reader, Place place)
+// of hours, or a subtraction; true where there is none, or where interval, the tokens at hand
+// begin an interval.
+bool check_hour_range(Reader& reader, Place place, bool interval)
 {
   const Token& token = peek(reader, 0);
   const Token& next = peek(reader, 2);
@@ -245,7 +325,7 @@ bool check_hour_range(Reader& reader, Place place)
                   next.end - next.begin <= 2 && place != Place::kMinus &&
                   next.hour <= 2 * kHoursOfClock;
   if (peek(reader, 1).kind != TokenKind::kDash ||
-      !((token.hour_form && next.hour_form) || hour_end))
+      !((token.hour_form && next.hour_form && !interval) || hour_end))
     return true;
   return fail_times(reader, FaultKind::kHourRange, token.begin, next.end, token.minutes,
                     hour_end ? next.hour * kHour : next.minutes);
@@ -257,7 +337,7 @@ bool read_dash_interval(Reader& reader, Place place, SheetTerm& term)
   const Token& token = peek(reader, 0);
   const Token& dash = peek(reader, 1);
   const Token& next = peek(reader, 2);
-  bool spaced = dash.blank_before || next.blank_before;
+  bool spaced = is_dash(dash) && (dash.blank_before || next.blank_before);
   if (dash.kind == TokenKind::kDash && place == Place::kPlus && spaced)
     return fail(reader, FaultKind::kEitherDash, token.begin, written(reader, token),
                 written(reader, next));
@@ -300,6 +380,21 @@ bool read_word_duration(Reader& reader, SheetTerm& term)
   return true;
 }
 
+// After -, "12:00-12:30" could be subtracted as an interval or clock by clock; as a line's first
+// term it could be a list item too. True where the tokens at hand are no such interval; interval
+// says whether they begin one.
+bool check_minus_interval(Reader& reader, bool interval)
+{
+  const Token& start = peek(reader, 0);
+  const Token& dash = peek(reader, 1);
+  const Token& end = peek(reader, 2);
+  if (!interval || is_bare_hour(start) || dash.kind != TokenKind::kDash || dash.blank_before ||
+      end.blank_before || !start.time_of_day || !end.time_of_day || end.minutes <= start.minutes)
+    return true;
+  FaultKind kind = reader.line->terms.empty() ? FaultKind::kListItem : FaultKind::kMinusInterval;
+  return fail_times(reader, kind, start.begin, end.end, start.minutes, end.minutes);
+}
+
 // Reads the term at hand into term, in place.
 bool read_term(Reader& reader, Place place, SheetTerm& term)
 {
@@ -312,6 +407,9 @@ bool read_term(Reader& reader, Place place, SheetTerm& term)
     case TokenKind::kEnDash:
       return fail_token(reader, token);
     case TokenKind::kNumber:
+      if (begins_interval(reader))
+        break;
+      [[fallthrough]];
     case TokenKind::kWord:
       if (!duration_unit(reader).empty())
         return read_word_duration(reader, term);
@@ -332,12 +430,16 @@ bool read_term(Reader& reader, Place place, SheetTerm& term)
     default:
       return fail(reader, FaultKind::kStray, token.begin, written(reader, token));
   }
-  if (!check_hour_range(reader, place))
+  // The look at kinds, made here too, spares most terms a call.
+  const bool interval = may_begin_interval(reader) && begins_interval(reader);
+  if (!check_hour_range(reader, place, interval) ||
+      (place == Place::kMinus && !check_minus_interval(reader, interval)))
     return false;
-  // After -, a dash is a minus; an en dash makes an interval all the same.
-  if (begins_interval(reader) &&
-      (place != Place::kMinus || peek(reader, 1).kind == TokenKind::kEnDash))
+  // After -, a dash is a minus; an en dash or a range word makes an interval all the same.
+  if (interval && (place != Place::kMinus || peek(reader, 1).kind != TokenKind::kDash))
     return read_dash_interval(reader, place, term);
+  if (token.kind == TokenKind::kNumber)
+    return fail_number(reader, FaultKind::kNumber, token.begin, token);
   if (token.meridiem)
     return fail_times(reader, FaultKind::kLoneMeridiem, token.begin, token.end, token.minutes, 0);
   reader.open_clock = token.kind == TokenKind::kClock && token.mark == ':' && token.fraction == 0;
@@ -362,7 +464,8 @@ bool fail_overlap(Reader& reader)
     --i;
   const SheetTerm& other = terms[i - 1];
   std::size_t end = terms[i].offset;
-  while (is_blank(reader.text[end - 1]) || reader.text[end - 1] == ',')
+  while (is_blank(reader.text[end - 1]) || reader.text[end - 1] == ',' ||
+         reader.text[end - 1] == '/')
     --end;
   Fault& fault =
       fault_at(reader, FaultKind::kOverlap, last.offset, slice(reader, other.offset, end),
@@ -465,7 +568,12 @@ bool read_joint(Reader& reader, std::size_t offset, bool interval, Place& place)
     return read_operator(reader);
   }
   std::string_view before = trimmed(reader, offset, next.begin);
-  if (next.kind == TokenKind::kComma)
+  // " / " between intervals, as "9h-12h30 / 14h-18h", stands as a comma does.
+  const Token& after = peek(reader, 1);
+  bool slash = next.kind == TokenKind::kWord && next.blank_before && after.blank_before &&
+               written(reader, next) == "/" &&
+               (after.kind == TokenKind::kOpen || is_interval_end(after) || is_bare_hour(after));
+  if (next.kind == TokenKind::kComma || (interval && slash))
     advance(reader);
   if (interval && begins_interval(reader)) {
     place = Place::kBeside;

@@ -52,6 +52,20 @@ bool fail_times(Reader& reader, FaultKind kind, std::size_t offset, std::size_t 
 // it may, its minutes are its time of day and its hour the hour of its clock.
 bool is_interval_end(const Token& token);
 
+// Whether token is an hour of the day with no mark, 0 to 24, as the ends of 8-15 are.
+bool is_bare_hour(const Token& token);
+
+// Whether token, a number, could be a day and a month, as 07.12, or a year, as 2026.
+bool may_be_date(const Token& token);
+
+// Whether token is a dash or an en dash.
+bool is_dash(const Token& token);
+
+// Whether the tokens at hand begin an interval: in parentheses, or two ends with a dash or a
+// range word between them, as 9:00-17:00, 9h30-14h, 7.30 - 16.00, 0700-1930 or 8-15; not
+// 07.12-13.12 or 2025-2026, which could be dates.
+bool begins_interval(const Reader& reader);
+
 // Whether token, a number, is a clock written without its colon: 930, 0630, 9.30 or 17,00.
 bool is_clock_digits(const Token& token);
 

@@ -199,6 +199,7 @@ struct LabelWords {
   bool has_range = false;                        // the range word begins "from-to":
   Token from;
   Token to;
+  std::size_t term = 0;  // where a term that follows the words begins, once looked for
 };
 
 // Notes token, of a label, in words; joins says it is a dash inside a word.
@@ -228,8 +229,74 @@ void note_label_token(const Reader& reader, const Token& token, bool joins, Labe
   words.after_number = token.kind == TokenKind::kNumber;
 }
 
+// The words of months and of weeks, before which two numbers joined by a dash are days, as
+// "Dec 21-27" or "Semana 14-20".
+// clang-format off
+constexpr std::array<std::string_view, 80> kMonthWords = {{
+    "jan", "january", "januar", "janvier", "janv", "enero", "ene", "januari", "feb", "february",
+    "februar", "février", "févr", "febrero", "februari", "mar", "march", "märz", "mars", "marzo",
+    "maart", "apr", "april", "avril", "avr", "abril", "abr", "may", "mai", "mayo", "mei", "maj",
+    "jun", "june", "juni", "juin", "junio", "jul", "july", "juli", "juillet", "juil", "julio",
+    "aug", "august", "août", "agosto", "ago", "augustus", "augusti", "sep", "sept", "oct", "okt",
+    "nov", "dec", "dez", "déc", "dic", "week", "wk", "woche", "kw", "semaine", "semana", "vecka",
+    "september", "septembre", "septiembre", "october", "octobre", "octubre", "oktober", "november",
+    "novembre", "noviembre", "december", "dezember", "décembre", "diciembre",
+}};
+// clang-format on
+
+// Whether text, less a point at its end, is a word of a month or a week, in any case.
+bool is_month_word(std::string_view text)
+{
+  if (!text.empty() && text.back() == '.')
+    text.remove_suffix(1);
+  for (std::string_view word : kMonthWords) {
+    if (text.size() == word.size() && begins_with(text, 0, word))
+      return true;
+  }
+  return false;
+}
+
+// Where a term follows text[at] on its line, so that two numbers before it are a date in its
+// label: a clock, a duration, an interval, or a number with a unit in words; npos where none
+// does. One after an operator does not: the numbers were a term then.
+std::size_t term_after(const Reader& reader, std::size_t at)
+{
+  Token token;
+  lex(reader.text, at, token);
+  while (token.kind != TokenKind::kEnd && token.kind != TokenKind::kPlus &&
+         token.kind != TokenKind::kDash) {
+    Token next;
+    lex(reader.text, token.end, next);
+    if (token.kind == TokenKind::kClock || token.kind == TokenKind::kDuration ||
+        token.kind == TokenKind::kOpen || is_interval_end(token) ||
+        (token.kind == TokenKind::kNumber && next.kind == TokenKind::kWord &&
+         is_time_word(written(reader, next), false)))
+      return token.begin;
+    token = next;
+  }
+  return std::string_view::npos;
+}
+
+// Whether the tokens at hand, a number, begin an interval that ends the label, whose words so
+// far end at end: bare hours, as 8-15, only where they cannot be days. The term that follows is
+// looked for once, so that a line of many such pairs is read in one pass.
+bool ends_label(const Reader& reader, LabelWords& words, std::size_t end)
+{
+  if (!begins_interval(reader))
+    return false;
+  if (!is_bare_hour(peek(reader, 0)))
+    return true;
+  if (is_month_word(slice(reader, words.last, end)))
+    return false;
+  if (words.term <= peek(reader, 2).end)
+    words.term = term_after(reader, peek(reader, 2).end);
+  return words.term == std::string_view::npos;
+}
+
 // Whether the word of a label that joins two numbers by a dash is no range of clocks or hours
-// without a colon: false, with the fault, where it is, as 9-5, 2200-0630 or 9.30-5.30.
+// without a colon: false, with the fault, where it is, as 2200-630 or 9.30-5.75. Bare hours
+// and dotted days or years, as 8-15, 07.12-13.12 or 2025-2026, are dates where a term follows
+// them, and else, or beside an interval, could be either.
 bool check_range_word(Reader& reader, const LabelWords& words, std::size_t end)
 {
   const Token& from = words.from;
@@ -237,16 +304,21 @@ bool check_range_word(Reader& reader, const LabelWords& words, std::size_t end)
   if (!words.has_range || (to.end < end && !is_blank(reader.text[to.end])))
     return true;
   std::string_view word = slice(reader, words.range, to.end);
-  if (is_clock_digits(from) && is_clock_digits(to)) {
+  const bool days = may_be_date(from) && may_be_date(to);
+  if (is_clock_digits(from) && is_clock_digits(to) && !days) {
     Fault& fault = fault_at(reader, FaultKind::kClockRange, words.range, word);
     fault.number = number_of(reader, from);
     fault.end = number_of(reader, to);
     return false;
   }
-  if (from.mark != '\0' || to.mark != '\0' || from.whole > 2 || to.whole > 2)
+  if (!(is_bare_hour(from) && is_bare_hour(to)) && !(days && from.time_of_day && to.time_of_day))
     return true;
-  return fail_times(reader, FaultKind::kHourRange, words.range, to.end, from.hour * kHour,
-                    to.hour * kHour);
+  // "Sat 8-12 13:00-17:00" could be a day's date before its time, or hours beside an interval.
+  bool beside = slice(reader, to.end, end).find_first_not_of(" \t/") == std::string_view::npos &&
+                begins_interval(reader);
+  if (!beside && term_after(reader, to.end) != std::string_view::npos)
+    return true;
+  return fail_times(reader, FaultKind::kDateOrHours, words.range, to.end, from.minutes, to.minutes);
 }
 
 // The fault of a label that no term follows, the token at hand being the end or a mark: its
@@ -356,7 +428,9 @@ std::size_t read_label_words(Reader& reader, LabelWords& words)
       advance(reader);
       return end;
     }
+    // Of a label's tokens, only a number may begin an interval: a clock or a duration ends it.
     if ((token.kind != TokenKind::kWord && token.kind != TokenKind::kNumber && !joins) ||
+        (token.kind == TokenKind::kNumber && ends_label(reader, words, end)) ||
         ((token.kind == TokenKind::kNumber || token.whole > 0) && !duration_unit(reader).empty()) ||
         (token.kind == TokenKind::kWord && peek(reader, 2).kind == TokenKind::kWord &&
          at_start_word(reader)))
@@ -737,7 +811,7 @@ bool read_label(Reader& reader)
                 rest_of_line(reader, begin));
   if (next.kind != TokenKind::kClock && next.kind != TokenKind::kDuration &&
       next.kind != TokenKind::kOpen && next.kind != TokenKind::kBad && !duration &&
-      !at_start_word(reader))
+      !at_start_word(reader) && !begins_interval(reader))
     return fail_label_alone(reader, begin, words, end);
   char mark = first_mark(label);
   if (mark != '\0')
