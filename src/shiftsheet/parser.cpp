@@ -658,6 +658,35 @@ std::size_t comment_at(std::string_view text)
   return hash;
 }
 
+// Whether words beside a heading's date tell of a time, as "lunch" does.
+bool tells_time(std::string_view words)
+{
+  Fault fault;
+  fault.kind = FaultKind::kWords;
+  fault.text = words;
+  explain_fault(fault);
+  return fault.hint || fault.off;
+}
+
+// Whether a line with no term, read as a note or not read, is a heading with a date, as
+// "2026-12-14" or "Montag, 14.12.2026"; if so, line is that heading, and fault none.
+bool is_heading(std::string_view text, bool read, SheetLine& line, Fault& fault)
+{
+  FaultKind kind = fault.kind;
+  bool words = kind == FaultKind::kWords || kind == FaultKind::kLabelAlone ||
+               kind == FaultKind::kLabelThenMark || kind == FaultKind::kLabelNumber;
+  if (read ? line.kind != LineKind::kBlank : !words)
+    return false;
+  std::string_view date = heading_date(text);
+  if (date.empty() || (!read && (tells_time(text.substr(0, date.data() - text.data())) ||
+                                 tells_time(text.substr(date.data() - text.data() + date.size())))))
+    return false;
+  line.kind = LineKind::kHeading;
+  line.label = date;
+  fault.kind = FaultKind::kNone;
+  return true;
+}
+
 }  // namespace
 
 bool parse_line(std::string_view text, bool overnight, bool listed, SheetLine& line, Fault& fault)
@@ -713,8 +742,11 @@ bool parse_line(std::string_view text, bool overnight, bool listed, SheetLine& l
       return false;
   } else {
     line.kind = LineKind::kEntry;
-    if (!read_label(reader) ||
-        (line.kind == LineKind::kEntry && !read_terms(reader, Place::kFirst, beside)))
+    bool read = read_label(reader) &&
+                (line.kind != LineKind::kEntry || read_terms(reader, Place::kFirst, beside));
+    if (line.terms.empty() && is_heading(text, read, line, fault))
+      return true;
+    if (!read)
       return false;
   }
   if (line.tag.empty() && hash != std::string_view::npos)
