@@ -386,8 +386,10 @@ bool is_label_colon(const Reader& reader, bool after_words)
     return false;
   if (token.kind == TokenKind::kWord)
     return token.end - token.begin > 1;
+  // "19 : 8-12": a number that begins bare hours is no clock's minutes.
   const Token& unit = peek(reader, 2);
   bool minutes = next.kind == TokenKind::kNumber && next.mark == '\0' && next.whole <= 2 &&
+                 unit.kind != TokenKind::kDash && unit.kind != TokenKind::kEnDash &&
                  (unit.kind != TokenKind::kWord || unit_word(written(reader, unit)) == '\0');
   return token.kind == TokenKind::kClock && token.fraction == 0 && after_words && !minutes;
 }
