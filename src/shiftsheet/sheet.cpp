@@ -10,40 +10,58 @@
 
 namespace {
 
-// The labels of a total that the writer wrote, in lower case: checked, never counted.
-constexpr std::array<std::string_view, 10> kTotalWords = {
-    "total",  "totals", "sum",   "summe",         "gesamt",
-    "totaal", "totalt", "somme", "total semaine", "week total"};
-
-// For each first letter of the words of total, from 'a', their lengths, a bit each: most
-// labels are ruled out by their first letter and their length.
-constexpr std::size_t kLetters = 26;
-constexpr std::array<std::uint32_t, kLetters> total_shapes()
+// Whether c may stand inside a word: a letter, a digit, or a byte of a character past ASCII.
+bool is_letter_of_word(char c)
 {
-  std::array<std::uint32_t, kLetters> shapes{};
-  for (std::string_view word : kTotalWords)
-    shapes[static_cast<std::size_t>(word[0] - 'a')] |= 1U << word.size();
-  return shapes;
+  return (lower(c) >= 'a' && lower(c) <= 'z') || is_digit(c) || (c & 0x80) != 0;
 }
-constexpr std::array<std::uint32_t, kLetters> kTotalShapes = total_shapes();
 
-// Whether label, in any case, is a word of total; "#Total", once a comment, is one too.
+// The words that make a label the writer's own total, in lower case: checked, never counted.
+// Each counts only as a whole word, where a longer one means something else ("Summer",
+// "Totally", "tot" in "van 9 tot 17"); "gesamt" begins one too, as in "Gesamtstunden".
+struct TotalWord {
+  std::string_view word;
+  bool whole;
+};
+constexpr std::array<TotalWord, 15> kTotalWords = {{{"total", true},
+                                                    {"totals", true},
+                                                    {"totalt", true},
+                                                    {"totaal", true},
+                                                    {"subtotal", true},
+                                                    {"gesamt", false},
+                                                    {"summe", true},
+                                                    {"summa", true},
+                                                    {"suma", true},
+                                                    {"somme", true},
+                                                    {"sum", true},
+                                                    {"tot.", true},
+                                                    {"=", true},
+                                                    {"\xCF\x83", true},
+                                                    {"\xCE\xA3", true}}};
+
+// Whether text[at] begins word, in any case, and ends it there where whole.
+bool is_total_word(std::string_view text, std::size_t at, const TotalWord& total)
+{
+  std::size_t end = at + total.word.size();
+  if (end > text.size())
+    return false;
+  for (std::size_t i = 0; i < total.word.size(); ++i) {
+    if (lower(text[at + i]) != total.word[i])
+      return false;
+  }
+  return !total.whole || end == text.size() || !is_letter_of_word(text[end]);
+}
+
+// Whether label holds a word of total, as "Total", "#Total", "| Total |" or "Total hours:".
 bool is_total(std::string_view label)
 {
-  if (!label.empty() && label[0] == '#')
-    label.remove_prefix(1);
-  std::size_t first = label.empty() ? kLetters : static_cast<unsigned char>(lower(label[0])) - 'a';
-  if (first >= kLetters || label.size() >= std::numeric_limits<std::uint32_t>::digits ||
-      ((kTotalShapes[first] >> label.size()) & 1U) == 0)
-    return false;
-  for (std::string_view word : kTotalWords) {
-    if (label.size() != word.size())
+  for (std::size_t at = 0; at < label.size(); ++at) {
+    if (at > 0 && is_letter_of_word(label[at - 1]))
       continue;
-    std::size_t i = 0;
-    while (i < word.size() && lower(label[i]) == word[i])
-      ++i;
-    if (i == word.size())
-      return true;
+    for (const TotalWord& total : kTotalWords) {
+      if (total.word[0] == lower(label[at]) && is_total_word(label, at, total))
+        return true;
+    }
   }
   return false;
 }
