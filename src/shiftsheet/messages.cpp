@@ -211,6 +211,9 @@ std::string describe(const Fault& fault)
       written = std::to_string(from);
       return text + " could be read two ways: for a break of " + written + " minutes, write " +
              written + "m; for " + written + " hours, write " + written + "h";
+    case FaultKind::kRepeat:
+      return text + " in a label repeats no time: write an entry on a line of its own for each, " +
+             "or the time they come to";
     case FaultKind::kRangeWord:
       return "a word between " + text + " and " + other + " is no operator: for the time from " +
              a + " to " + b + ", write " + a + "-" + b;

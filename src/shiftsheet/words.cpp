@@ -411,6 +411,25 @@ bool take_alone(Reader& reader, const Said& said, std::size_t begin)
   return take_said(reader, said, begin);
 }
 
+// The word of label that would repeat its time, as "2x", "x2" or "3×", which no label can do;
+// empty where there is none.
+std::string_view find_repeat(std::string_view label)
+{
+  for (std::size_t at = label.find_first_of("xX\xC3"); at != std::string_view::npos;
+       at = label.find_first_of("xX\xC3", at + 1)) {
+    std::size_t begin = label.find_last_of(" \t", at);
+    begin = begin == std::string_view::npos ? 0 : begin + 1;
+    std::size_t end = std::min(label.find_first_of(" \t", at), label.size());
+    std::size_t mark = label.substr(at, 2) == "\xC3\x97" ? 2 : lower(label[at]) == 'x' ? 1 : 0;
+    Digits before = read_digits(label, begin);
+    Digits after = read_digits(label, at + mark);
+    if (mark > 0 && before.end == at && after.end == end &&
+        (before.length > 0) != (after.length > 0))
+      return label.substr(begin, end - begin);
+  }
+  return {};
+}
+
 // Reads the words of a label from the token at hand into words; where they end.
 std::size_t read_label_words(Reader& reader, LabelWords& words)
 {
@@ -815,6 +834,10 @@ bool read_label(Reader& reader)
       next.kind != TokenKind::kOpen && next.kind != TokenKind::kBad && !duration &&
       !at_start_word(reader) && !begins_interval(reader))
     return fail_label_alone(reader, begin, words, end);
+  std::string_view repeat = find_repeat(label);
+  if (!repeat.empty())
+    return fail(reader, FaultKind::kRepeat,
+                begin + static_cast<std::size_t>(repeat.data() - label.data()), repeat);
   char mark = first_mark(label);
   if (mark != '\0')
     return fail(reader, FaultKind::kMarkedLabel, begin, label, mark == ':' ? ":" : ",");
