@@ -327,6 +327,10 @@ bool check_hour_range(Reader& reader, Place place, bool interval)
   if (peek(reader, 1).kind != TokenKind::kDash ||
       !((token.hour_form && next.hour_form && !interval) || hour_end))
     return true;
+  // "9:45am-12": the hour at the end could be before noon or after.
+  if (hour_end && token.meridiem && next.hour >= 1 && next.hour <= kHoursOfClock)
+    return fail(reader, FaultKind::kHalfMeridiem, token.begin, slice(reader, token.begin, next.end),
+                written(reader, next));
   return fail_times(reader, FaultKind::kHourRange, token.begin, next.end, token.minutes,
                     hour_end ? next.hour * kHour : next.minutes);
 }

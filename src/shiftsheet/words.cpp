@@ -328,9 +328,14 @@ bool fail_label_alone(Reader& reader, std::size_t begin, const LabelWords& words
   const Token& next = peek(reader, 0);
   const Token& number = words.number;
   const bool last_number = words.has_number && number.end == end;
-  // "Mon 9-5:30": the start of an interval without its colon.
-  if (last_number && next.kind == TokenKind::kDash && peek(reader, 1).kind == TokenKind::kClock &&
+  // "Mon 9-5:30": the start of an interval without its colon; "4-6pm", with am or pm at its end
+  // only, could start at 4am or at 4pm.
+  const Token& clock = peek(reader, 1);
+  if (last_number && next.kind == TokenKind::kDash && clock.kind == TokenKind::kClock &&
       number.mark == '\0' && number.whole <= 2) {
+    if (clock.meridiem && number.hour >= 1 && number.hour <= kHoursOfClock)
+      return fail(reader, FaultKind::kHalfMeridiem, words.last,
+                  slice(reader, words.last, clock.end), written(reader, number));
     return fail_times(reader, FaultKind::kHourRange, words.last, peek(reader, 1).end,
                       number.hour * kHour, peek(reader, 1).minutes);
   }
