@@ -271,6 +271,10 @@ bool take_interval(Reader& reader, const Token& start, const Token& end, std::si
                    to + kNoon >= start.minutes + kShortestAfternoon;
   if (reader.overnight && start.minutes >= kNoon && to < kNoon && !afternoon)
     to += kDay;
+  // "ma 14-12": bare hours that end at noon, before they start, are no afternoon and no night:
+  // more likely a day of December.
+  if (to < start.minutes && is_bare_hour(start) && is_bare_hour(end) && end.hour == kHoursOfClock)
+    return fail_times(reader, FaultKind::kDateOrHours, offset, stop, start.minutes, to);
   if (to <= start.minutes) {
     FaultKind kind = to == start.minutes ? FaultKind::kEndsAtStart : FaultKind::kEndsBefore;
     fail_times(reader, kind, offset, stop, start.minutes, to);
