@@ -483,6 +483,10 @@ void read_words(std::string_view words, Fault& fault)
   bool ranged = false;
   bool of_hour = false;
   std::string_view part;  // "30" for half an hour, "15" for a quarter
+  // "et 14h-18h" holds a range of times, which no one duration tells.
+  for (std::size_t at = 1; at + 1 < words.size() && !ranged; ++at)
+    ranged = words[at] == '-' && is_digit(words[at + 1]) &&
+             (is_digit(words[at - 1]) || lower(words[at - 1]) == 'h');
   for (std::size_t at = 0; at < words.size(); ++at) {
     fault.hint = fault.hint || is_digit(words[at]);
     if (!starts_word(words, at))
