@@ -360,12 +360,13 @@ std::string_view tag_at(std::string_view text, std::size_t at)
   return end == at + 1 ? std::string_view() : text.substr(at, end - at);
 }
 
-// The first colon or comma of a label, which no label may hold; 0 where there is none. A loop,
-// where find_first_of would look up each character in a call of its own.
+// The first colon of a label, or comma inside a word of it, which no label may hold; 0 where
+// there is none. A loop, where find_first_of would look up each character in a call of its own.
 char first_mark(std::string_view label)
 {
-  for (char c : label) {
-    if (c == ':' || c == ',')
+  for (std::size_t at = 0; at < label.size(); ++at) {
+    char c = label[at];
+    if (c == ':' || (c == ',' && at + 1 < label.size() && !is_blank(label[at + 1])))
       return c;
   }
   return '\0';
@@ -454,6 +455,13 @@ std::size_t read_label_words(Reader& reader, LabelWords& words)
       advance(reader);
       return end;
     }
+    // "Montag, 14.12.2026": a comma after a word of the label, before another, is the label's.
+    if (token.kind == TokenKind::kComma && end > begin && !token.blank_before &&
+        next.blank_before && (next.kind == TokenKind::kWord || next.kind == TokenKind::kNumber)) {
+      end = token.end;
+      advance(reader);
+      continue;
+    }
     // Of a label's tokens, only a number may begin an interval: a clock or a duration ends it.
     if ((token.kind != TokenKind::kWord && token.kind != TokenKind::kNumber && !joins) ||
         (token.kind == TokenKind::kNumber && ends_label(reader, words, end)) ||
@@ -468,11 +476,10 @@ std::size_t read_label_words(Reader& reader, LabelWords& words)
     end = token.end;
     advance(reader);
   }
-  // "Mon, 9:00": a comma that parts the label from its terms is taken as the label's.
-  if (end > begin && peek(reader, 0).kind == TokenKind::kComma && !peek(reader, 0).blank_before) {
-    end = peek(reader, 0).end;
+  // "Mon, 9:00": a comma that parts the label from its terms is no part of it.
+  if (end > begin && peek(reader, 0).kind == TokenKind::kComma && !peek(reader, 0).blank_before &&
+      peek(reader, 1).blank_before)
     advance(reader);
-  }
   return end;
 }
 
