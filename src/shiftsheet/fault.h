@@ -36,7 +36,7 @@ enum class FaultKind : std::uint8_t {
   kListItem,       // the same first on its line: a list item, an entry, or a subtraction
   kSideBySide,     // terms with no operator between, where only intervals may stand
   kBlankInClock,   // "9: 30"
-  kMarkedLabel,    // a label with a colon or a comma, the first being other
+  kMarkedLabel,    // a label with a colon, other
   kDigitsLabel,    // a label of digits alone
   kLabelAlone,     // a label with no term after it
   kLabelNumber,    // a label whose last word, a number, no term follows

@@ -278,7 +278,6 @@ std::string describe(const Fault& fault)
     case FaultKind::kMarkedLabel:
       written = a;
       std::replace(written.begin(), written.end(), ':', ' ');
-      std::replace(written.begin(), written.end(), ',', ' ');
       while (!written.empty() && written.back() == ' ')
         written.pop_back();
       return text + " is no clock, and a label cannot hold " + other + "; write " + quote(written) +

@@ -360,18 +360,6 @@ std::string_view tag_at(std::string_view text, std::size_t at)
   return end == at + 1 ? std::string_view() : text.substr(at, end - at);
 }
 
-// The first colon of a label, or comma inside a word of it, which no label may hold; 0 where
-// there is none. A loop, where find_first_of would look up each character in a call of its own.
-char first_mark(std::string_view label)
-{
-  for (std::size_t at = 0; at < label.size(); ++at) {
-    char c = label[at];
-    if (c == ':' || (c == ',' && at + 1 < label.size() && !is_blank(label[at + 1])))
-      return c;
-  }
-  return '\0';
-}
-
 bool is_digits_and_blanks(std::string_view text)
 {
   for (char c : text) {
@@ -854,9 +842,9 @@ bool read_label(Reader& reader)
   if (!repeat.empty())
     return fail(reader, FaultKind::kRepeat,
                 begin + static_cast<std::size_t>(repeat.data() - label.data()), repeat);
-  char mark = first_mark(label);
-  if (mark != '\0')
-    return fail(reader, FaultKind::kMarkedLabel, begin, label, mark == ':' ? ":" : ",");
+  // A comma in a label stands before a blank, where it is the label's; a colon, nowhere.
+  if (label.find(':') != std::string_view::npos)
+    return fail(reader, FaultKind::kMarkedLabel, begin, label, ":");
   if (!is_digits_and_blanks(label))
     return true;
   if (next.kind == TokenKind::kClock && reader.text[next.begin] == ':' && next.blank_before)
