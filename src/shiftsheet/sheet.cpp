@@ -13,7 +13,9 @@ namespace {
 // Whether c may stand inside a word: a letter, a digit, or a byte of a character past ASCII.
 bool is_letter_of_word(char c)
 {
-  return (lower(c) >= 'a' && lower(c) <= 'z') || is_digit(c) || (c & 0x80) != 0;
+  constexpr unsigned kFirstHigh = 0x80;  // a byte of a character past ASCII
+  return (lower(c) >= 'a' && lower(c) <= 'z') || is_digit(c) ||
+         static_cast<unsigned char>(c) >= kFirstHigh;
 }
 
 // The words that make a label the writer's own total, in lower case: checked, never counted.

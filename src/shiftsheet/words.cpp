@@ -424,6 +424,30 @@ std::string_view find_repeat(std::string_view label)
   return {};
 }
 
+// Whether token, after a word of a label, is a comma that the label holds, before a blank and
+// another word, as in "Montag, 14.12.2026".
+bool is_label_comma(const Token& token, const Token& next)
+{
+  return token.kind == TokenKind::kComma && !token.blank_before && next.blank_before &&
+         (next.kind == TokenKind::kWord || next.kind == TokenKind::kNumber);
+}
+
+// Whether the token at hand ends the words of a label read so far to end; joins says it is a
+// dash inside a word. Of a label's tokens, only a number may begin an interval: a clock or a
+// duration ends it, and so do a duration in words and a word that starts a range.
+bool ends_words(const Reader& reader, LabelWords& words, std::size_t end, bool joins)
+{
+  const Token& token = peek(reader, 0);
+  if (token.kind != TokenKind::kWord && token.kind != TokenKind::kNumber)
+    return !joins;
+  if (token.kind == TokenKind::kNumber && ends_label(reader, words, end))
+    return true;
+  if ((token.kind == TokenKind::kNumber || token.whole > 0) && !duration_unit(reader).empty())
+    return true;
+  return token.kind == TokenKind::kWord && peek(reader, 2).kind == TokenKind::kWord &&
+         at_start_word(reader);
+}
+
 // Reads the words of a label from the token at hand into words; where they end.
 std::size_t read_label_words(Reader& reader, LabelWords& words)
 {
@@ -443,19 +467,12 @@ std::size_t read_label_words(Reader& reader, LabelWords& words)
       advance(reader);
       return end;
     }
-    // "Montag, 14.12.2026": a comma after a word of the label, before another, is the label's.
-    if (token.kind == TokenKind::kComma && end > begin && !token.blank_before &&
-        next.blank_before && (next.kind == TokenKind::kWord || next.kind == TokenKind::kNumber)) {
+    if (end > begin && is_label_comma(token, next)) {
       end = token.end;
       advance(reader);
       continue;
     }
-    // Of a label's tokens, only a number may begin an interval: a clock or a duration ends it.
-    if ((token.kind != TokenKind::kWord && token.kind != TokenKind::kNumber && !joins) ||
-        (token.kind == TokenKind::kNumber && ends_label(reader, words, end)) ||
-        ((token.kind == TokenKind::kNumber || token.whole > 0) && !duration_unit(reader).empty()) ||
-        (token.kind == TokenKind::kWord && peek(reader, 2).kind == TokenKind::kWord &&
-         at_start_word(reader)))
+    if (ends_words(reader, words, end, joins))
       break;
     note_label_token(reader, token, joins, words);
     char c = reader.text[token.begin];
@@ -471,17 +488,24 @@ std::size_t read_label_words(Reader& reader, LabelWords& words)
   return end;
 }
 
+// Whether words hold a range of times, as "et 14h-18h", which no one duration tells.
+bool holds_range(std::string_view words)
+{
+  for (std::size_t at = 1; at + 1 < words.size(); ++at) {
+    if (words[at] == '-' && is_digit(words[at + 1]) &&
+        (is_digit(words[at - 1]) || lower(words[at - 1]) == 'h'))
+      return true;
+  }
+  return false;
+}
+
 // Notes in fault what words that are no term tell of a time: whether they may hold one or
 // take it off, and the one duration they name, as "7,5 Std"; none for a range of times.
 void read_words(std::string_view words, Fault& fault)
 {
-  bool ranged = false;
+  bool ranged = holds_range(words);
   bool of_hour = false;
   std::string_view part;  // "30" for half an hour, "15" for a quarter
-  // "et 14h-18h" holds a range of times, which no one duration tells.
-  for (std::size_t at = 1; at + 1 < words.size() && !ranged; ++at)
-    ranged = words[at] == '-' && is_digit(words[at + 1]) &&
-             (is_digit(words[at - 1]) || lower(words[at - 1]) == 'h');
   for (std::size_t at = 0; at < words.size(); ++at) {
     fault.hint = fault.hint || is_digit(words[at]);
     if (!starts_word(words, at))
