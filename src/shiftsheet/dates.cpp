@@ -12,6 +12,7 @@ constexpr std::int64_t kDaysPerYear = 365;
 constexpr int kCentury = 100;
 constexpr int kLeapCycle = 400;
 constexpr int kThousand = 1000;
+constexpr std::int64_t kHundred = 100;
 constexpr std::array<int, 12> kMonthDays = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 constexpr std::size_t kYearDigits = 4;
 
@@ -45,14 +46,15 @@ std::int64_t day_number(const Date& date)
 }
 
 // Appends value, below 10,000, in width digits (2 or 4): printf takes ten times as long.
-void append_digits(std::string& text, int value, std::size_t width)
+void append_digits(std::string& text, std::int64_t value, std::size_t width)
 {
-  for (int unit = width == 2 ? 10 : kThousand; unit > 0; unit /= 10)
+  for (std::int64_t unit = width == 2 ? 10 : kThousand; unit > 0; unit /= 10)
     text += static_cast<char>('0' + value / unit % 10);
 }
 
-// The group of date under by: its day 2026-12-07, its ISO week 2026-W50 or its month 2026-12.
-void date_group(Date date, Key by, std::string& text)
+// The group of date under by, as a number: its day 20261207, its ISO week 202650 or its month
+// 202612.
+std::int64_t date_group(Date date, Key by)
 {
   if (by == Key::kWeek) {
     // An ISO week belongs to the year of its Thursday, and week 1 holds that year's first.
@@ -62,21 +64,17 @@ void date_group(Date date, Key by, std::string& text)
       --date.year;
     else if (thursday >= day_number({date.year + 1, 1, 1}))
       ++date.year;
-    date.month = static_cast<int>((thursday - day_number({date.year, 1, 1})) / kDaysPerWeek) + 1;
+    return date.year * kHundred + (thursday - day_number({date.year, 1, 1})) / kDaysPerWeek + 1;
   }
-  text.clear();
-  append_digits(text, date.year, kYearDigits);
-  append_digits(text.append(by == Key::kWeek ? "-W" : "-"), date.month, 2);
-  if (by == Key::kDay)
-    append_digits(text.append("-"), date.day, 2);
+  if (by == Key::kMonth)
+    return date.year * kHundred + date.month;
+  return (date.year * kHundred + date.month) * kHundred + date.day;
 }
 
 // A date as a number, 20261207, where it is one; 0 where it is none.
 std::int64_t date_number(const Date& date)
 {
-  constexpr std::int64_t kYear = 10000;
-  constexpr std::int64_t kMonth = 100;
-  return is_date(date) ? date.year * kYear + date.month * kMonth + date.day : 0;
+  return is_date(date) ? date_group(date, Key::kDay) : 0;
 }
 
 // A run of one or two digits, as a day or a month written day first.
@@ -117,7 +115,7 @@ bool read_date(std::string_view word, Date& date, Fault& fault)
 
 }  // namespace
 
-bool date_key(Key by, std::string_view label, std::string& key, Fault& fault)
+bool date_key(Key by, std::string_view label, std::int64_t& key, Fault& fault)
 {
   Date date;
   std::string_view found;  // the date read, where there is one
@@ -142,12 +140,19 @@ bool date_key(Key by, std::string_view label, std::string& key, Fault& fault)
     fault.kind = FaultKind::kNoDate;
     return false;
   }
-  // A day written as its group is, as most are, is its own name.
-  if (by == Key::kDay && found[kYearDigits] == '-')
-    key.assign(found);
-  else
-    date_group(date, by, key);
+  key = date_group(date, by);
   return true;
+}
+
+void date_name(Key by, std::int64_t key, std::string& name)
+{
+  std::int64_t year = by == Key::kDay ? key / kHundred / kHundred : key / kHundred;
+  name.clear();
+  append_digits(name, year, kYearDigits);
+  append_digits(name.append(by == Key::kWeek ? "-W" : "-"),
+                by == Key::kDay ? key / kHundred % kHundred : key % kHundred, 2);
+  if (by == Key::kDay)
+    append_digits(name.append("-"), key % kHundred, 2);
 }
 
 std::string_view heading_date(std::string_view text)

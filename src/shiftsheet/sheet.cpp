@@ -94,10 +94,11 @@ void open_entry(Sheet& sheet)
   sheet.ok = true;
   entry.minutes = 0;
   entry.line = sheet.number;
-  // The label is kept only where the report shows it or groups by it; most entries have no tag.
+  // The label is kept only where the report shows it or groups by it; each is copied only
+  // where it differs from the entry's before, as it mostly does not.
   if (sheet.labels && entry.label != line.label)
     entry.label.assign(line.label);
-  if (!entry.tag.empty() || !line.tag.empty())
+  if (entry.tag != line.tag)
     entry.tag.assign(line.tag);
   // Only blanks and an operator, all ASCII, stand before it, so its column is its offset's.
   std::size_t begin = line.label.empty()
