@@ -48,12 +48,13 @@ bool is_total(std::string_view label)
   return false;
 }
 
-// Copies text where it differs: most entries have the same file as the one before, and no
-// tag.
-void copy_text(std::string& to, const std::string& from)
+// Copies text where it differs, as it mostly does not; true where it did.
+bool copy_text(std::string& to, const std::string& from)
 {
-  if (to != from)
-    to = from;
+  if (to == from)
+    return false;
+  to = from;
+  return true;
 }
 
 // Ends the entry being read, into entry; false where it comes to nothing that counts. What it
@@ -76,10 +77,12 @@ bool close_entry(Sheet& sheet, Entry& entry, Faults& faults)
     name_entry_fault(faults, sheet.entry.file, sheet.entry.line, sheet.entry.column, fault);
     return false;
   }
+  // The first entry a file hands on, at line 0 until then, is new however it is labelled.
+  entry.relabelled = entry.line == 0;
+  entry.relabelled = copy_text(entry.label, sheet.entry.label) || entry.relabelled;
+  entry.relabelled = copy_text(entry.heading, sheet.entry.heading) || entry.relabelled;
   copy_text(entry.file, sheet.entry.file);
-  copy_text(entry.label, sheet.entry.label);
   copy_text(entry.tag, sheet.entry.tag);
-  copy_text(entry.heading, sheet.entry.heading);
   entry.line = sheet.entry.line;
   entry.column = sheet.entry.column;
   entry.minutes = sheet.entry.minutes;

@@ -20,6 +20,7 @@ struct Entry {
                              // the comments on its lines; empty where it has none
   std::int64_t minutes = 0;  // its time, within 32 bits
   std::string heading;       // the date of the heading above it; empty where there is none
+  bool relabelled = true;    // its label or heading differs from the last entry's read whole
 };
 
 // A timesheet being read, an entry at a time.

@@ -41,7 +41,7 @@ FaultKind add_line(Sums& sums, const Options& options, std::int64_t exact, Row& 
 bool date_entry(Sums& sums, Key by, const Entry& entry, Faults& faults)
 {
   // Entries of one day mostly come together: their date is read once.
-  if (sums.has_key && entry.label == sums.dated && entry.heading == sums.heading)
+  if (sums.recent != nullptr && !entry.relabelled)
     return true;
   Fault fault;
   std::int64_t date = 0;
@@ -50,20 +50,18 @@ bool date_entry(Sums& sums, Key by, const Entry& entry, Faults& faults)
     fault = Fault{};
     read = date_key(by, entry.heading, date, fault);
   }
+  sums.recent = nullptr;
   if (!read) {
     name_entry_fault(faults, entry.file, entry.line, entry.column, fault);
     return false;
   }
   // A date is looked up as a number: no name is made but a new group's.
-  auto found = sums.dates.try_emplace(date, sums.groups.size()).first;
-  if (found->second == sums.groups.size()) {
-    sums.groups.emplace_back();
-    date_name(by, date, sums.groups.back().name);
+  Group*& group = sums.dates[date];
+  if (group == nullptr) {
+    group = &sums.groups.emplace_back();
+    date_name(by, date, group->name);
   }
-  sums.recent = found->second;
-  sums.has_key = true;
-  sums.dated = entry.label;
-  sums.heading = entry.heading;
+  sums.recent = group;
   return true;
 }
 
@@ -71,16 +69,17 @@ bool date_entry(Sums& sums, Key by, const Entry& entry, Faults& faults)
 void name_entry(Sums& sums, std::string_view name)
 {
   // Entries of one group mostly come together too: the hash is skipped for them.
-  if (!sums.groups.empty() && sums.groups[sums.recent].name == name)
+  if (sums.recent != nullptr && sums.recent->name == name)
     return;
   auto found = sums.places.find(name);
   if (found != sums.places.end()) {
     sums.recent = found->second;
     return;
   }
-  sums.recent = sums.groups.size();
-  sums.groups.push_back({std::string(name), 0});
-  sums.places.emplace(sums.groups.back().name, sums.recent);
+  // Its key is a view of its own name: name itself lasts only as long as entry.
+  sums.recent = &sums.groups.emplace_back();
+  sums.recent->name = name;
+  sums.places.emplace(sums.recent->name, sums.recent);
 }
 
 // Adds entry's minutes to its group; the fault of a sum that would leave 32 bits, or none.
@@ -97,10 +96,9 @@ FaultKind add_to_group(Sums& sums, const Options& options, const Entry& entry, F
     return FaultKind::kNone;
   if (!dated)
     name_entry(sums, name);
-  Group& group = sums.groups[sums.recent];
-  if (!fits_32_bits(group.minutes + entry.minutes))
+  if (!fits_32_bits(sums.recent->minutes + entry.minutes))
     return FaultKind::kGroupRange;
-  group.minutes += entry.minutes;
+  sums.recent->minutes += entry.minutes;
   return FaultKind::kNone;
 }
 
@@ -145,9 +143,10 @@ bool add_entry(Sums& sums, const Options& options, const Entry& entry, Row& row,
 bool close_sums(Sums& sums, const Options& options, std::vector<Row>& rows, Faults& faults)
 {
   FaultKind leaves = FaultKind::kNone;
-  for (std::size_t i = 0; i < sums.groups.size() && leaves == FaultKind::kNone; ++i) {
-    rows.push_back({RowKind::kGroup, sums.groups[i].name});
-    leaves = add_line(sums, options, sums.groups[i].minutes, rows.back());
+  for (auto group = sums.groups.begin(); group != sums.groups.end() && leaves == FaultKind::kNone;
+       ++group) {
+    rows.push_back({RowKind::kGroup, group->name});
+    leaves = add_line(sums, options, group->minutes, rows.back());
   }
   std::int64_t target = to_minutes(options.target);
   if (leaves == FaultKind::kNone && options.has_target && !fits_32_bits(sums.total - target))

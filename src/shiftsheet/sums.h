@@ -25,14 +25,11 @@ struct Sums {
   bool ok = true;            // false once a sum has left 32 bits
   std::int64_t total = 0;    // the sum of the lines as printed: rounded where --round asks
   std::int64_t carried = 0;  // the balance carried over the lines, with --target-each
-  std::deque<Group> groups;  // with --by, in the order first seen; a deque keeps their names
-  std::unordered_map<std::string_view, std::size_t> places;  // where each group is, by name
-  std::unordered_map<std::int64_t, std::size_t> dates;  // or by date, under --by day, week or month
-  std::size_t recent = 0;                               // the group last added to
-  std::string key;       // the name of an entry with no label, with --each
-  std::string dated;     // the label that recent was read from, under --by day, week or month
-  std::string heading;   // and the date of the heading above it
-  bool has_key = false;  // recent is read so
+  std::deque<Group> groups;  // with --by, in the order first seen; a deque, so that none moves
+  std::unordered_map<std::string_view, Group*> places;  // each group, by its name
+  std::unordered_map<std::int64_t, Group*> dates;  // or by its date, with --by day, week or month
+  Group* recent = nullptr;                         // the group last added to
+  std::string key;  // the name of an entry with no label, with --each
 };
 
 // Adds entry to sums; true where that makes row, its line to print. A fault is named.
