@@ -83,25 +83,26 @@ bool is_short(const Digits& digits)
   return digits.length >= 1 && digits.length <= 2;
 }
 
-// Reads word where it is written as a date: 2026-12-07, 7.12.2026 (day first), or 12/07/2026,
-// which is a fault that names both its readings, as is a date that is none. False where word
-// is not written so.
-bool read_date(std::string_view word, Date& date, Fault& fault)
+// Reads the word at text[at], which ends at a blank or at text's end, where it is written as a
+// date: 2026-12-07, 7.12.2026 (day first), or 12/07/2026, which is a fault that names both its
+// readings, as is a date that is none. The word read, or empty where it is not written so.
+std::string_view read_date(std::string_view text, std::size_t at, Date& date, Fault& fault)
 {
-  Digits first = read_digits(word, 0);
-  char mark = first.end < word.size() ? word[first.end] : '\0';
-  Digits second = read_digits(word, first.end + 1);
-  Digits third = read_digits(word, second.end + 1);
-  bool parted = second.end < word.size() && word[second.end] == mark && third.end == word.size();
+  Digits first = read_digits(text, at);
+  char mark = first.end < text.size() ? text[first.end] : '\0';
+  Digits second = read_digits(text, first.end + 1);
+  Digits third = read_digits(text, second.end + 1);
+  bool parted = second.end < text.size() && text[second.end] == mark &&
+                (third.end == text.size() || is_blank(text[third.end]));
   bool iso = mark == '-' && first.length == kYearDigits && second.length == 2 && third.length == 2;
   bool day_first = (mark == '.' || mark == '/') && is_short(first) && is_short(second) &&
                    third.length == kYearDigits;
   if (!parted || (!iso && !day_first))
-    return false;
+    return {};
   std::array<int, 3> n = {static_cast<int>(first.value), static_cast<int>(second.value),
                           static_cast<int>(third.value)};
   date = iso ? Date{n[0], n[1], n[2]} : Date{n[2], n[1], n[0]};
-  fault.text = word;
+  fault.text = text.substr(at, third.end - at);
   if (mark == '/') {
     // Month first, as in the US, or day first, as in Britain: neither is guessed.
     fault.kind = FaultKind::kSlashDate;
@@ -110,7 +111,7 @@ bool read_date(std::string_view word, Date& date, Fault& fault)
   } else if (!is_date(date)) {
     fault.kind = FaultKind::kNoSuchDate;
   }
-  return true;
+  return fault.text;
 }
 
 }  // namespace
@@ -119,22 +120,24 @@ bool date_key(Key by, std::string_view label, std::int64_t& key, Fault& fault)
 {
   Date date;
   std::string_view found;  // the date read, where there is one
-  for (std::size_t at = 0, end = 0; at < label.size(); at = end + 1) {
-    for (end = at; end < label.size() && !is_blank(label[end]);)
-      ++end;
-    std::string_view word = label.substr(at, end - at);
+  for (std::size_t at = 0; at < label.size(); ++at) {
+    // A date is a word of its own, and begins with a digit.
+    if (!is_digit(label[at]) || (at > 0 && !is_blank(label[at - 1])))
+      continue;
     Date other;
-    if (!found.empty() && read_date(word, other, fault)) {
+    std::string_view word = read_date(label, at, found.empty() ? date : other, fault);
+    if (word.empty())
+      continue;
+    if (!found.empty()) {
       fault.kind = FaultKind::kTwoDates;
       fault.text = found;
       fault.other = word;
       return false;
     }
-    if (found.empty() && read_date(word, date, fault)) {
-      if (fault.kind != FaultKind::kNone)
-        return false;
-      found = word;
-    }
+    if (fault.kind != FaultKind::kNone)
+      return false;
+    found = word;
+    at += word.size();
   }
   if (found.empty()) {
     fault.kind = FaultKind::kNoDate;
@@ -176,5 +179,5 @@ std::string_view heading_date(std::string_view text)
   Date date;
   Fault fault;
   std::string_view word = text.substr(begin, end - begin);
-  return read_date(word, date, fault) ? word : std::string_view();
+  return read_date(word, 0, date, fault);
 }
