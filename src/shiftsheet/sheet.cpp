@@ -77,11 +77,13 @@ bool close_entry(Sheet& sheet, Entry& entry, Faults& faults)
     name_entry_fault(faults, sheet.entry.file, sheet.entry.line, sheet.entry.column, fault);
     return false;
   }
-  // The first entry a file hands on, at line 0 until then, is new however it is labelled.
-  entry.relabelled = entry.line == 0;
-  entry.relabelled = copy_text(entry.label, sheet.entry.label) || entry.relabelled;
+  // The first entry a file hands on, at line 0 until then, takes the file's name, and is new
+  // however it is labelled.
+  bool first = entry.line == 0;
+  if (first)
+    entry.file = sheet.entry.file;
+  entry.relabelled = copy_text(entry.label, sheet.entry.label) || first;
   entry.relabelled = copy_text(entry.heading, sheet.entry.heading) || entry.relabelled;
-  copy_text(entry.file, sheet.entry.file);
   copy_text(entry.tag, sheet.entry.tag);
   entry.line = sheet.entry.line;
   entry.column = sheet.entry.column;
