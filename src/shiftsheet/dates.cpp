@@ -85,7 +85,8 @@ bool is_short(const Digits& digits)
 
 // Reads the word at text[at], which ends at a blank or at text's end, where it is written as a
 // date: 2026-12-07, 7.12.2026 (day first), or 12/07/2026, which is a fault that names both its
-// readings, as is a date that is none. The word read, or empty where it is not written so.
+// readings, as is a date that is none: fault is written only then. The word read, or empty
+// where it is not written so.
 std::string_view read_date(std::string_view text, std::size_t at, Date& date, Fault& fault)
 {
   Digits first = read_digits(text, at);
@@ -102,7 +103,6 @@ std::string_view read_date(std::string_view text, std::size_t at, Date& date, Fa
   std::array<int, 3> n = {static_cast<int>(first.value), static_cast<int>(second.value),
                           static_cast<int>(third.value)};
   date = iso ? Date{n[0], n[1], n[2]} : Date{n[2], n[1], n[0]};
-  fault.text = text.substr(at, third.end - at);
   if (mark == '/') {
     // Month first, as in the US, or day first, as in Britain: neither is guessed.
     fault.kind = FaultKind::kSlashDate;
@@ -111,7 +111,7 @@ std::string_view read_date(std::string_view text, std::size_t at, Date& date, Fa
   } else if (!is_date(date)) {
     fault.kind = FaultKind::kNoSuchDate;
   }
-  return fault.text;
+  return text.substr(at, third.end - at);
 }
 
 }  // namespace
@@ -134,8 +134,10 @@ bool date_key(Key by, std::string_view label, std::int64_t& key, Fault& fault)
       fault.other = word;
       return false;
     }
-    if (fault.kind != FaultKind::kNone)
+    if (fault.kind != FaultKind::kNone) {
+      fault.text = word;
       return false;
+    }
     found = word;
     at += word.size();
   }

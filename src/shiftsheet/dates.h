@@ -9,7 +9,7 @@
 #include "shiftsheet/options.h"
 
 // Into key, the day, ISO week or month of label's one date under by, as 20261207, 202650 or
-// 202612; false, the fault.
+// 202612; false, the fault, which is written only then.
 bool date_key(Key by, std::string_view label, std::int64_t& key, Fault& fault);
 
 // Into name, the name of key, a group of dates under by: 2026-12-07, 2026-W50 or 2026-12.

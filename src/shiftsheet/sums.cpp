@@ -43,7 +43,7 @@ bool date_entry(Sums& sums, Key by, const Entry& entry, Faults& faults)
   // Entries of one day mostly come together: their date is read once.
   if (sums.recent != nullptr && !entry.relabelled)
     return true;
-  Fault fault;
+  Fault& fault = sums.fault;
   std::int64_t date = 0;
   bool read = date_key(by, entry.label, date, fault);
   if (!read && fault.kind == FaultKind::kNoDate && !entry.heading.empty()) {
@@ -53,6 +53,7 @@ bool date_entry(Sums& sums, Key by, const Entry& entry, Faults& faults)
   sums.recent = nullptr;
   if (!read) {
     name_entry_fault(faults, entry.file, entry.line, entry.column, fault);
+    fault = Fault{};
     return false;
   }
   // A date is looked up as a number: no name is made but a new group's.

@@ -30,6 +30,7 @@ struct Sums {
   std::unordered_map<std::int64_t, Group*> dates;  // or by its date, with --by day, week or month
   Group* recent = nullptr;                         // the group last added to
   std::string key;  // the name of an entry with no label, with --each
+  Fault fault;      // of a date being read: none but while it is named, as it is large to make
 };
 
 // Adds entry to sums; true where that makes row, its line to print. A fault is named.
