@@ -12,6 +12,7 @@ constexpr std::int64_t kDaysPerYear = 365;
 constexpr int kCentury = 100;
 constexpr int kLeapCycle = 400;
 constexpr int kThousand = 1000;
+constexpr std::int64_t kHundred = 100;
 constexpr std::array<int, 12> kMonthDays = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 constexpr std::size_t kYearDigits = 4;
 
@@ -45,14 +46,15 @@ std::int64_t day_number(const Date& date)
 }
 
 // Appends value, below 10,000, in width digits (2 or 4): printf takes ten times as long.
-void append_digits(std::string& text, int value, std::size_t width)
+void append_digits(std::string& text, std::int64_t value, std::size_t width)
 {
-  for (int unit = width == 2 ? 10 : kThousand; unit > 0; unit /= 10)
+  for (std::int64_t unit = width == 2 ? 10 : kThousand; unit > 0; unit /= 10)
     text += static_cast<char>('0' + value / unit % 10);
 }
 
-// The group of date under by: its day 2026-12-07, its ISO week 2026-W50 or its month 2026-12.
-void date_group(Date date, Key by, std::string& text)
+// The group of date under by, as a number: its day 20261207, its ISO week 202650 or its month
+// 202612.
+std::int64_t date_group(Date date, Key by)
 {
   if (by == Key::kWeek) {
     // An ISO week belongs to the year of its Thursday, and week 1 holds that year's first.
@@ -62,21 +64,17 @@ void date_group(Date date, Key by, std::string& text)
       --date.year;
     else if (thursday >= day_number({date.year + 1, 1, 1}))
       ++date.year;
-    date.month = static_cast<int>((thursday - day_number({date.year, 1, 1})) / kDaysPerWeek) + 1;
+    return date.year * kHundred + (thursday - day_number({date.year, 1, 1})) / kDaysPerWeek + 1;
   }
-  text.clear();
-  append_digits(text, date.year, kYearDigits);
-  append_digits(text.append(by == Key::kWeek ? "-W" : "-"), date.month, 2);
-  if (by == Key::kDay)
-    append_digits(text.append("-"), date.day, 2);
+  if (by == Key::kMonth)
+    return date.year * kHundred + date.month;
+  return (date.year * kHundred + date.month) * kHundred + date.day;
 }
 
 // A date as a number, 20261207, where it is one; 0 where it is none.
 std::int64_t date_number(const Date& date)
 {
-  constexpr std::int64_t kYear = 10000;
-  constexpr std::int64_t kMonth = 100;
-  return is_date(date) ? date.year * kYear + date.month * kMonth + date.day : 0;
+  return is_date(date) ? date_group(date, Key::kDay) : 0;
 }
 
 // A run of one or two digits, as a day or a month written day first.
@@ -85,25 +83,26 @@ bool is_short(const Digits& digits)
   return digits.length >= 1 && digits.length <= 2;
 }
 
-// Reads word where it is written as a date: 2026-12-07, 7.12.2026 (day first), or 12/07/2026,
-// which is a fault that names both its readings, as is a date that is none. False where word
-// is not written so.
-bool read_date(std::string_view word, Date& date, Fault& fault)
+// Reads the word at text[at], which ends at a blank or at text's end, where it is written as a
+// date: 2026-12-07, 7.12.2026 (day first), or 12/07/2026, which is a fault that names both its
+// readings, as is a date that is none: fault is written only then. The word read, or empty
+// where it is not written so.
+std::string_view read_date(std::string_view text, std::size_t at, Date& date, Fault& fault)
 {
-  Digits first = read_digits(word, 0);
-  char mark = first.end < word.size() ? word[first.end] : '\0';
-  Digits second = read_digits(word, first.end + 1);
-  Digits third = read_digits(word, second.end + 1);
-  bool parted = second.end < word.size() && word[second.end] == mark && third.end == word.size();
+  Digits first = read_digits(text, at);
+  char mark = first.end < text.size() ? text[first.end] : '\0';
+  Digits second = read_digits(text, first.end + 1);
+  Digits third = read_digits(text, second.end + 1);
+  bool parted = second.end < text.size() && text[second.end] == mark &&
+                (third.end == text.size() || is_blank(text[third.end]));
   bool iso = mark == '-' && first.length == kYearDigits && second.length == 2 && third.length == 2;
   bool day_first = (mark == '.' || mark == '/') && is_short(first) && is_short(second) &&
                    third.length == kYearDigits;
   if (!parted || (!iso && !day_first))
-    return false;
+    return {};
   std::array<int, 3> n = {static_cast<int>(first.value), static_cast<int>(second.value),
                           static_cast<int>(third.value)};
   date = iso ? Date{n[0], n[1], n[2]} : Date{n[2], n[1], n[0]};
-  fault.text = word;
   if (mark == '/') {
     // Month first, as in the US, or day first, as in Britain: neither is guessed.
     fault.kind = FaultKind::kSlashDate;
@@ -112,42 +111,53 @@ bool read_date(std::string_view word, Date& date, Fault& fault)
   } else if (!is_date(date)) {
     fault.kind = FaultKind::kNoSuchDate;
   }
-  return true;
+  return text.substr(at, third.end - at);
 }
 
 }  // namespace
 
-bool date_key(Key by, std::string_view label, std::string& key, Fault& fault)
+bool date_key(Key by, std::string_view label, std::int64_t& key, Fault& fault)
 {
   Date date;
   std::string_view found;  // the date read, where there is one
-  for (std::size_t at = 0, end = 0; at < label.size(); at = end + 1) {
-    for (end = at; end < label.size() && !is_blank(label[end]);)
-      ++end;
-    std::string_view word = label.substr(at, end - at);
+  for (std::size_t at = 0; at < label.size(); ++at) {
+    // A date is a word of its own, and begins with a digit.
+    if (!is_digit(label[at]) || (at > 0 && !is_blank(label[at - 1])))
+      continue;
     Date other;
-    if (!found.empty() && read_date(word, other, fault)) {
+    std::string_view word = read_date(label, at, found.empty() ? date : other, fault);
+    if (word.empty())
+      continue;
+    if (!found.empty()) {
       fault.kind = FaultKind::kTwoDates;
       fault.text = found;
       fault.other = word;
       return false;
     }
-    if (found.empty() && read_date(word, date, fault)) {
-      if (fault.kind != FaultKind::kNone)
-        return false;
-      found = word;
+    if (fault.kind != FaultKind::kNone) {
+      fault.text = word;
+      return false;
     }
+    found = word;
+    at += word.size();
   }
   if (found.empty()) {
     fault.kind = FaultKind::kNoDate;
     return false;
   }
-  // A day written as its group is, as most are, is its own name.
-  if (by == Key::kDay && found[kYearDigits] == '-')
-    key.assign(found);
-  else
-    date_group(date, by, key);
+  key = date_group(date, by);
   return true;
+}
+
+void date_name(Key by, std::int64_t key, std::string& name)
+{
+  std::int64_t year = by == Key::kDay ? key / kHundred / kHundred : key / kHundred;
+  name.clear();
+  append_digits(name, year, kYearDigits);
+  append_digits(name.append(by == Key::kWeek ? "-W" : "-"),
+                by == Key::kDay ? key / kHundred % kHundred : key % kHundred, 2);
+  if (by == Key::kDay)
+    append_digits(name.append("-"), key % kHundred, 2);
 }
 
 std::string_view heading_date(std::string_view text)
@@ -171,5 +181,5 @@ std::string_view heading_date(std::string_view text)
   Date date;
   Fault fault;
   std::string_view word = text.substr(begin, end - begin);
-  return read_date(word, date, fault) ? word : std::string_view();
+  return read_date(word, 0, date, fault);
 }

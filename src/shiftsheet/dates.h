@@ -1,14 +1,19 @@
 #ifndef SHIFTSUM_SHIFTSHEET_DATES_H_
 #define SHIFTSUM_SHIFTSHEET_DATES_H_
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "shiftsheet/fault.h"
 #include "shiftsheet/options.h"
 
-// Into key, the day, ISO week or month of label's one date, under by; false, the fault.
-bool date_key(Key by, std::string_view label, std::string& key, Fault& fault);
+// Into key, the day, ISO week or month of label's one date under by, as 20261207, 202650 or
+// 202612; false, the fault, which is written only then.
+bool date_key(Key by, std::string_view label, std::int64_t& key, Fault& fault);
+
+// Into name, the name of key, a group of dates under by: 2026-12-07, 2026-W50 or 2026-12.
+void date_name(Key by, std::int64_t key, std::string& name);
 
 // The one full date of text, a line with no term, where no other word of it holds a digit, as
 // "## 2026-12-14" or "Montag, 14.12.2026"; empty where there is none.

@@ -68,12 +68,13 @@ bool is_total(std::string_view label)
   return false;
 }
 
-// Copies text where it differs: most entries have the same file as the one before, and no
-// tag.
-void copy_text(std::string& to, const std::string& from)
+// Copies text where it differs, as it mostly does not; true where it did.
+bool copy_text(std::string& to, const std::string& from)
 {
-  if (to != from)
-    to = from;
+  if (to == from)
+    return false;
+  to = from;
+  return true;
 }
 
 // Ends the entry being read, into entry; false where it comes to nothing that counts. What it
@@ -96,10 +97,14 @@ bool close_entry(Sheet& sheet, Entry& entry, Faults& faults)
     name_entry_fault(faults, sheet.entry.file, sheet.entry.line, sheet.entry.column, fault);
     return false;
   }
-  copy_text(entry.file, sheet.entry.file);
-  copy_text(entry.label, sheet.entry.label);
+  // The first entry a file hands on, at line 0 until then, takes the file's name, and is new
+  // however it is labelled.
+  bool first = entry.line == 0;
+  if (first)
+    entry.file = sheet.entry.file;
+  entry.relabelled = copy_text(entry.label, sheet.entry.label) || first;
+  entry.relabelled = copy_text(entry.heading, sheet.entry.heading) || entry.relabelled;
   copy_text(entry.tag, sheet.entry.tag);
-  copy_text(entry.heading, sheet.entry.heading);
   entry.line = sheet.entry.line;
   entry.column = sheet.entry.column;
   entry.minutes = sheet.entry.minutes;
@@ -114,10 +119,11 @@ void open_entry(Sheet& sheet)
   sheet.ok = true;
   entry.minutes = 0;
   entry.line = sheet.number;
-  // The label is kept only where the report shows it or groups by it; most entries have no tag.
+  // The label is kept only where the report shows it or groups by it; each is copied only
+  // where it differs from the entry's before, as it mostly does not.
   if (sheet.labels && entry.label != line.label)
     entry.label.assign(line.label);
-  if (!entry.tag.empty() || !line.tag.empty())
+  if (entry.tag != line.tag)
     entry.tag.assign(line.tag);
   // Only blanks and an operator, all ASCII, stand before it, so its column is its offset's.
   std::size_t begin = line.label.empty()

@@ -20,6 +20,8 @@ struct Entry {
                              // the comments on its lines; empty where it has none
   std::int64_t minutes = 0;  // its time, within 32 bits
   std::string heading;       // the date of the heading above it; empty where there is none
+  bool relabelled = true;    // its label or heading differs from the entry's handed on before
+                             // it, or it is its file's first
 };
 
 // A timesheet being read, an entry at a time.

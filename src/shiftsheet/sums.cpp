@@ -36,24 +36,51 @@ FaultKind add_line(Sums& sums, const Options& options, std::int64_t exact, Row& 
   return FaultKind::kNone;
 }
 
-// Into sums.key, the group of entry's date under --by day, week or month: its label's, or where
-// its label has none, its heading's; false, the fault in fault.
-bool date_entry(Sums& sums, Key by, const Entry& entry, Fault& fault)
+// Into sums.recent, the group of entry's date under --by day, week or month: its label's, or
+// where its label has none, its heading's; false where it has none, its fault named.
+bool date_entry(Sums& sums, Key by, const Entry& entry, Faults& faults)
 {
   // Entries of one day mostly come together: their date is read once.
-  if (sums.has_key && entry.label == sums.dated && entry.heading == sums.heading)
+  if (sums.recent != nullptr && !entry.relabelled)
     return true;
-  if (!date_key(by, entry.label, sums.key, fault)) {
-    if (fault.kind != FaultKind::kNoDate || entry.heading.empty())
-      return false;
+  Fault& fault = sums.fault;
+  std::int64_t date = 0;
+  bool read = date_key(by, entry.label, date, fault);
+  if (!read && fault.kind == FaultKind::kNoDate && !entry.heading.empty()) {
     fault = Fault{};
-    if (!date_key(by, entry.heading, sums.key, fault))
-      return false;
+    read = date_key(by, entry.heading, date, fault);
   }
-  sums.has_key = true;
-  sums.dated = entry.label;
-  sums.heading = entry.heading;
+  sums.recent = nullptr;
+  if (!read) {
+    name_entry_fault(faults, entry.file, entry.line, entry.column, fault);
+    fault = Fault{};
+    return false;
+  }
+  // A date is looked up as a number: no name is made but a new group's.
+  Group*& group = sums.dates[date];
+  if (group == nullptr) {
+    group = &sums.groups.emplace_back();
+    date_name(by, date, group->name);
+  }
+  sums.recent = group;
   return true;
+}
+
+// Into sums.recent, the group called name, made where there is none.
+void name_entry(Sums& sums, std::string_view name)
+{
+  // Entries of one group mostly come together too: the hash is skipped for them.
+  if (sums.recent != nullptr && sums.recent->name == name)
+    return;
+  auto found = sums.places.find(name);
+  if (found != sums.places.end()) {
+    sums.recent = found->second;
+    return;
+  }
+  // Its key is a view of its own name: name itself lasts only as long as entry.
+  sums.recent = &sums.groups.emplace_back();
+  sums.recent->name = name;
+  sums.places.emplace(sums.recent->name, sums.recent);
 }
 
 // Adds entry's minutes to its group; the fault of a sum that would leave 32 bits, or none.
@@ -61,28 +88,18 @@ bool date_entry(Sums& sums, Key by, const Entry& entry, Fault& fault)
 FaultKind add_to_group(Sums& sums, const Options& options, const Entry& entry, Faults& faults)
 {
   std::string_view name = entry.file;
-  Fault fault;
   bool dated = options.by == Key::kDay || options.by == Key::kWeek || options.by == Key::kMonth;
   if (options.by == Key::kLabel)
     name = entry.label.empty() ? "(no label)" : std::string_view(entry.label);
   else if (options.by == Key::kTag)
     name = entry.tag.empty() ? "(no tag)" : std::string_view(entry.tag);
-  if (dated && !date_entry(sums, options.by, entry, fault)) {
-    name_entry_fault(faults, entry.file, entry.line, entry.column, fault);
+  if (dated && !date_entry(sums, options.by, entry, faults))
     return FaultKind::kNone;
-  }
-  name = dated ? std::string_view(sums.key) : name;
-  // Entries of one group mostly come together too: the hash is skipped for them.
-  if (sums.groups.empty() || sums.groups[sums.recent].name != name) {
-    auto found = sums.places.try_emplace(std::string(name), sums.groups.size()).first;
-    if (found->second == sums.groups.size())
-      sums.groups.push_back({std::string(name), 0});
-    sums.recent = found->second;
-  }
-  Group& group = sums.groups[sums.recent];
-  if (!fits_32_bits(group.minutes + entry.minutes))
+  if (!dated)
+    name_entry(sums, name);
+  if (!fits_32_bits(sums.recent->minutes + entry.minutes))
     return FaultKind::kGroupRange;
-  group.minutes += entry.minutes;
+  sums.recent->minutes += entry.minutes;
   return FaultKind::kNone;
 }
 
@@ -109,16 +126,17 @@ bool add_entry(Sums& sums, const Options& options, const Entry& entry, Row& row,
 {
   if (!sums.ok)
     return false;
-  Fault fault;
-  fault.kind = FaultKind::kTotalRange;
+  FaultKind leaves = FaultKind::kTotalRange;
   if (fits_32_bits(sums.exact + entry.minutes))
-    fault.kind = options.by != Key::kNone ? add_to_group(sums, options, entry, faults)
-                                          : add_minutes(sums, options, entry, row);
-  if (fault.kind == FaultKind::kNone) {
+    leaves = options.by != Key::kNone ? add_to_group(sums, options, entry, faults)
+                                      : add_minutes(sums, options, entry, row);
+  if (leaves == FaultKind::kNone) {
     sums.exact += entry.minutes;
     return options.each && faults.in_lines + faults.others == 0;
   }
   sums.ok = false;
+  Fault fault;  // made only here: it is large
+  fault.kind = leaves;
   name_entry_fault(faults, entry.file, entry.line, entry.column, fault);
   return false;
 }
@@ -126,9 +144,10 @@ bool add_entry(Sums& sums, const Options& options, const Entry& entry, Row& row,
 bool close_sums(Sums& sums, const Options& options, std::vector<Row>& rows, Faults& faults)
 {
   FaultKind leaves = FaultKind::kNone;
-  for (std::size_t i = 0; i < sums.groups.size() && leaves == FaultKind::kNone; ++i) {
-    rows.push_back({RowKind::kGroup, sums.groups[i].name});
-    leaves = add_line(sums, options, sums.groups[i].minutes, rows.back());
+  for (auto group = sums.groups.begin(); group != sums.groups.end() && leaves == FaultKind::kNone;
+       ++group) {
+    rows.push_back({RowKind::kGroup, group->name});
+    leaves = add_line(sums, options, group->minutes, rows.back());
   }
   std::int64_t target = to_minutes(options.target);
   if (leaves == FaultKind::kNone && options.has_target && !fits_32_bits(sums.total - target))

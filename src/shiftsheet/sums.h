@@ -3,7 +3,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -19,17 +21,16 @@ struct Group {
 
 // The sums of a run, each 64 bits wide and checked to stay within 32.
 struct Sums {
-  std::int64_t exact = 0;     // the sum of the entries as read
-  bool ok = true;             // false once a sum has left 32 bits
-  std::int64_t total = 0;     // the sum of the lines as printed: rounded where --round asks
-  std::int64_t carried = 0;   // the balance carried over the lines, with --target-each
-  std::vector<Group> groups;  // with --by, in the order first seen
-  std::unordered_map<std::string, std::size_t> places;  // where each group is in groups
-  std::size_t recent = 0;                               // the group last added to
-  std::string key;       // the group of the entry last added, or the name of one with no label
-  std::string dated;     // the label that key was read from, under --by day, week or month
-  std::string heading;   // and the date of the heading above it
-  bool has_key = false;  // key is read so
+  std::int64_t exact = 0;    // the sum of the entries as read
+  bool ok = true;            // false once a sum has left 32 bits
+  std::int64_t total = 0;    // the sum of the lines as printed: rounded where --round asks
+  std::int64_t carried = 0;  // the balance carried over the lines, with --target-each
+  std::deque<Group> groups;  // with --by, in the order first seen; a deque, so that none moves
+  std::unordered_map<std::string_view, Group*> places;  // each group, by its name
+  std::unordered_map<std::int64_t, Group*> dates;  // or by its date, with --by day, week or month
+  Group* recent = nullptr;                         // the group last added to
+  std::string key;  // the name of an entry with no label, with --each
+  Fault fault;      // of a date being read: none but while it is named, as it is large to make
 };
 
 // Adds entry to sums; true where that makes row, its line to print. A fault is named.
