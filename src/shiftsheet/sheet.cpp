@@ -54,11 +54,27 @@ bool is_total_word(std::string_view text, std::size_t at, const TotalWord& total
   return !total.whole || end == text.size() || !is_letter_of_word(text[end]);
 }
 
+// The bytes that a word of total begins with, in either case: most labels hold none of them
+// where a word begins, and are ruled out a byte at a time.
+constexpr std::array<bool, 256> total_starts()
+{
+  std::array<bool, 256> starts{};
+  for (const TotalWord& total : kTotalWords) {
+    auto c = static_cast<unsigned char>(total.word[0]);
+    starts[c] = true;
+    if (c >= 'a' && c <= 'z')
+      starts[c - 'a' + 'A'] = true;
+  }
+  return starts;
+}
+constexpr std::array<bool, 256> kTotalStarts = total_starts();
+
 // Whether label holds a word of total, as "Total", "#Total", "| Total |" or "Total hours:".
 bool is_total(std::string_view label)
 {
   for (std::size_t at = 0; at < label.size(); ++at) {
-    if (at > 0 && is_letter_of_word(label[at - 1]))
+    if (!kTotalStarts[static_cast<unsigned char>(label[at])] ||
+        (at > 0 && is_letter_of_word(label[at - 1])))
       continue;
     for (const TotalWord& total : kTotalWords) {
       if (total.word[0] == lower(label[at]) && is_total_word(label, at, total))

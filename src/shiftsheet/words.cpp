@@ -409,8 +409,9 @@ bool take_alone(Reader& reader, const Said& said, std::size_t begin)
 // empty where there is none.
 std::string_view find_repeat(std::string_view label)
 {
-  for (std::size_t at = label.find_first_of("xX\xC3"); at != std::string_view::npos;
-       at = label.find_first_of("xX\xC3", at + 1)) {
+  for (std::size_t at = 0; at < label.size(); ++at) {
+    if (lower(label[at]) != 'x' && label[at] != '\xC3')
+      continue;
     std::size_t begin = label.find_last_of(" \t", at);
     begin = begin == std::string_view::npos ? 0 : begin + 1;
     std::size_t end = std::min(label.find_first_of(" \t", at), label.size());
