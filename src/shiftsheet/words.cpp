@@ -232,28 +232,48 @@ void note_label_token(const Reader& reader, const Token& token, bool joins, Labe
 // The words of months and of weeks, before which two numbers joined by a dash are days, as
 // "Dec 21-27" or "Semana 14-20".
 // clang-format off
-constexpr std::array<std::string_view, 80> kMonthWords = {{
+constexpr std::array<std::string_view, 73> kMonthWords = {{
     "jan", "january", "januar", "janvier", "janv", "enero", "ene", "januari", "feb", "february",
     "februar", "février", "févr", "febrero", "februari", "mar", "march", "märz", "mars", "marzo",
     "maart", "apr", "april", "avril", "avr", "abril", "abr", "may", "mai", "mayo", "mei", "maj",
     "jun", "june", "juni", "juin", "junio", "jul", "july", "juli", "juillet", "juil", "julio",
     "aug", "august", "août", "agosto", "ago", "augustus", "augusti", "sep", "sept", "oct", "okt",
-    "nov", "dec", "dez", "déc", "dic", "week", "wk", "woche", "kw", "semaine", "semana", "vecka",
+    "nov", "dec", "dez", "déc", "dic",
     "september", "septembre", "septiembre", "october", "octobre", "octubre", "oktober", "november",
     "novembre", "noviembre", "december", "dezember", "décembre", "diciembre",
 }};
 // clang-format on
 
-// Whether text, less a point at its end, is a word of a month or a week, in any case.
-bool is_month_word(std::string_view text)
+// The words of a week, after which a number names the week: "KW 51" is a heading.
+constexpr std::array<std::string_view, 8> kWeekWords = {
+    {"week", "wk", "woche", "kw", "semaine", "semana", "vecka", "v"}};
+
+// Whether text, less a point at its end, is one of words, in any case.
+template <std::size_t N>
+bool is_one_of(std::string_view text, const std::array<std::string_view, N>& words)
 {
-  if (!text.empty() && text.back() == '.')
+  if (text.size() > 1 && text.back() == '.')
     text.remove_suffix(1);
-  for (std::string_view word : kMonthWords) {
+  for (std::string_view word : words) {
     if (text.size() == word.size() && begins_with(text, 0, word))
       return true;
   }
   return false;
+}
+
+// The last word of text, less the blanks at its end.
+std::string_view last_word(std::string_view text)
+{
+  while (!text.empty() && is_blank(text.back()))
+    text.remove_suffix(1);
+  std::size_t blank = text.find_last_of(" \t");
+  return blank == std::string_view::npos ? text : text.substr(blank + 1);
+}
+
+// Whether text is a word of a month or a week, in any case.
+bool is_month_word(std::string_view text)
+{
+  return is_one_of(text, kMonthWords) || is_one_of(text, kWeekWords);
 }
 
 // Where a term follows text[at] on its line, so that two numbers before it are a date in its
@@ -338,6 +358,12 @@ bool fail_label_alone(Reader& reader, std::size_t begin, const LabelWords& words
                   slice(reader, words.last, clock.end), written(reader, number));
     return fail_times(reader, FaultKind::kHourRange, words.last, peek(reader, 1).end,
                       number.hour * kHour, peek(reader, 1).minutes);
+  }
+  // "KW 51" or "Week 52" alone is a week's heading, not a day whose hours are missing.
+  if (last_number && next.kind == TokenKind::kEnd && number.mark == '\0' && number.whole <= 2 &&
+      is_one_of(last_word(slice(reader, begin, words.last)), kWeekWords)) {
+    reader.line->kind = LineKind::kBlank;
+    return true;
   }
   if (last_number)
     return fail_number(reader, FaultKind::kLabelNumber, words.last, number);
