@@ -105,7 +105,7 @@ std::string write_sheet(const std::string& expression, std::minstd_rand& random)
   auto chance = [&random](unsigned in) { return random() % in == 0; };
   auto blanks = [&]() { return std::string(random() % 3, chance(2) ? ' ' : '\t'); };
   auto comment = [&]() {
-    std::string text = blanks() + "#";
+    std::string text = blanks() + "# ";  // "#" before a letter would begin a tag
     for (unsigned n = random() % 8; n > 0; --n) {
       auto c = static_cast<char>(random() % 256);
       text += c == '\0' || c == '\n' || c == '\r' ? '.' : c;
@@ -164,6 +164,11 @@ void check_expression(std::string_view input)
     ClockTime end;
     std::string interval = expression.substr(at, expression.find(')', at) + 1 - at);
     if (parse_interval(interval, start, end) && to_minutes(end) <= to_minutes(start))
+      return;
+  }
+  // In a timesheet, a clock with nothing after its colon, as "9:", is no clock.
+  for (std::size_t at = 0; (at = expression.find(':', at)) != std::string::npos; ++at) {
+    if (at + 1 == expression.size() || expression[at + 1] < '0' || expression[at + 1] > '9')
       return;
   }
   // A term or a running total past 32 bits fails both; a timesheet takes no entry below zero.
