@@ -90,35 +90,6 @@ bool begins_entry(std::size_t i, char c)
   return i < kTimeWords.size() && kTimeWords[i].word[0] == lower(c);
 }
 
-// The roles that word has as a whole word.
-std::uint16_t whole_roles(std::string_view word)
-{
-  if (word.empty())
-    return 0;
-  for (std::size_t i = kFirstWords[static_cast<unsigned char>(lower(word[0]))];
-       begins_entry(i, word[0]); ++i) {
-    const TimeWord& entry = kTimeWords[i];
-    if (word.size() != entry.word.size() || (entry.roles & kWhole) == 0)
-      continue;
-    if ((entry.roles & kCased) != 0 ? word == entry.word : begins_with(word, 0, entry.word))
-      return entry.roles & kWhole;
-  }
-  return 0;
-}
-
-// The roles of the words that text[at] begins, as the start of a word has them.
-std::uint16_t start_roles(std::string_view text, std::size_t at)
-{
-  std::uint16_t roles = 0;
-  for (std::size_t i = kFirstWords[static_cast<unsigned char>(lower(text[at]))];
-       begins_entry(i, text[at]); ++i) {
-    const TimeWord& entry = kTimeWords[i];
-    if ((entry.roles & kStart) != 0 && begins_with(text, at, entry.word))
-      roles |= entry.roles & kStart;
-  }
-  return roles;
-}
-
 // Whether a word of text may start at text[at]: at its start, or after a blank or a '('.
 bool starts_word(std::string_view text, std::size_t at)
 {
@@ -154,7 +125,7 @@ char unit_at(std::string_view text, std::size_t at)
   std::size_t end = at;
   while (end < text.size() && lower(text[end]) >= 'a' && lower(text[end]) <= 'z')
     ++end;
-  std::uint16_t roles = whole_roles(text.substr(at, end - at));
+  std::uint16_t roles = word_roles(text.substr(at, end - at));
   if ((roles & kHours) != 0)
     return 'h';
   return (roles & kMinutes) != 0 ? 'm' : '\0';
@@ -342,11 +313,11 @@ void read_words(std::string_view words, Fault& fault)
     fault.hint = fault.hint || is_digit(words[at]);
     if (!starts_word(words, at))
       continue;
-    std::uint16_t roles = start_roles(words, at);
+    std::string_view word = words.substr(at, words.find_first_of(" \t", at) - at);
+    std::uint16_t roles = word_roles(word);
     fault.hint = fault.hint || (roles & kHint) != 0;
     fault.off = fault.off || (roles & kBreak) != 0;
-    std::string_view word = words.substr(at, words.find_first_of(" \t", at) - at);
-    ranged = ranged || (whole_roles(word) & (kRange | kTimes)) != 0;
+    ranged = ranged || (roles & (kRange | kTimes)) != 0;
     if (ranged)
       continue;
     of_hour = of_hour || unit_at(words, at) == 'h';
@@ -390,7 +361,7 @@ bool may_tell(std::string_view word)
 std::uint16_t word_roles(std::string_view word)
 {
   std::uint16_t roles = 0;
-  if (!may_tell(word))
+  if (word.empty() || !may_tell(word))
     return 0;
   for (std::size_t i = kFirstWords[static_cast<unsigned char>(lower(word[0]))];
        begins_entry(i, word[0]); ++i) {
@@ -428,20 +399,20 @@ bool at_start_word(const Reader& reader)
 
 bool is_time_word(std::string_view word, bool range)
 {
-  std::uint16_t roles = whole_roles(word);
+  std::uint16_t roles = word_roles(word);
   return (roles & (range ? kRange : kHours | kMinutes | kRange | kTimes)) != 0;
 }
 
 bool is_start_word(std::string_view word)
 {
-  return (whole_roles(word) & kFrom) != 0;
+  return (word_roles(word) & kFrom) != 0;
 }
 
 char unit_word(std::string_view word)
 {
   if (!word.empty() && word.back() == '.')
     word.remove_suffix(1);
-  std::uint16_t roles = whole_roles(word);
+  std::uint16_t roles = word_roles(word);
   if ((roles & kHours) != 0)
     return 'h';
   return (roles & kMinutes) != 0 ? 'm' : '\0';
