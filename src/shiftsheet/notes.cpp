@@ -98,10 +98,12 @@ bool is_month(std::string_view text)
 bool begins_note(std::string_view code, std::size_t at)
 {
   const char c = lower(code[at]);
-  const char next = at + 1 < code.size() ? code[at + 1] : '\0';
-  if ((next == 'm' || next == 'M') && (c == 'a' || c == 'p'))
+  if (c == '(' || c == '@')
+    return true;
+  if (c < 'a' || c > 'z')
     return false;
-  return (c >= 'a' && c <= 'z') || c == '(' || c == '@';
+  const char next = at + 1 < code.size() ? lower(code[at + 1]) : '\0';
+  return next != 'm' || (c != 'a' && c != 'p');
 }
 
 // The roles of a word of a note or a break, a '.' after it or none.
@@ -340,8 +342,8 @@ std::string_view plain_note(std::string_view code, bool& tagged)
     }
   }
   const auto digits = static_cast<std::size_t>(at - first);  // the code up to the last digit
-  if (digits == 0 || digits == code.size() || !is_blank(code[digits]) ||
-      !begins_note(code, skip_blanks(code, digits)))
+  const std::size_t begin = skip_blanks(code, digits);       // blanks after it, then the note
+  if (digits == 0 || begin == digits || !begins_note(code, begin))
     return {};
   return code.substr(digits);
 }
