@@ -213,6 +213,14 @@ bool fail_label_alone(Reader& reader, std::size_t begin, const LabelWords& words
   return fail(reader, FaultKind::kLabelThenMark, next.begin, label, written(reader, next));
 }
 
+// Whether c ends a tag: a blank or a mark. Letters and digits, most of a tag, need one look.
+bool ends_tag(char c)
+{
+  if (is_digit(c) || (lower(c) >= 'a' && lower(c) <= 'z'))
+    return false;
+  return is_blank(c) || std::string_view(",;:.!?()[]{}'\"").find(c) != std::string_view::npos;
+}
+
 // The tag that text[at] begins: up to a blank or a mark, as "@acme" in "@acme, after lunch";
 // empty where it is none.
 std::string_view tag_at(std::string_view text, std::size_t at)
@@ -220,8 +228,7 @@ std::string_view tag_at(std::string_view text, std::size_t at)
   if (!begins_tag(text, at))
     return {};
   std::size_t end = at + 1;
-  while (end < text.size() && !is_blank(text[end]) &&
-         std::string_view(",;:.!?()[]{}'\"").find(text[end]) == std::string_view::npos)
+  while (end < text.size() && !ends_tag(text[end]))
     ++end;
   return end == at + 1 ? std::string_view() : text.substr(at, end - at);
 }
