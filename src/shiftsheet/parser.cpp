@@ -526,46 +526,6 @@ bool read_operator(Reader& reader)
   return true;
 }
 
-// The fault of what follows the term before, which no operator parts from it.
-bool fail_after(Reader& reader, std::string_view before, bool interval)
-{
-  const Token& next = peek(reader, 0);
-  if (next.kind == TokenKind::kWord) {
-    if (!interval && peek(reader, 1).kind == TokenKind::kClock &&
-        is_time_word(written(reader, next), true))
-      return fail(reader, FaultKind::kRangeWord, next.begin, before,
-                  written(reader, peek(reader, 1)));
-    return fail(reader, FaultKind::kWords, next.begin, rest_of_line(reader, next.begin), before);
-  }
-  auto from = static_cast<std::size_t>(before.data() - reader.text.data());
-  switch (next.kind) {
-    case TokenKind::kBad:
-    case TokenKind::kEnDash:
-      return fail_token(reader, next);
-    case TokenKind::kClose:
-      return fail(reader, FaultKind::kStrayClose, next.begin, {}, before);
-    case TokenKind::kNumber:
-      if (reader.open_clock && next.end - next.begin <= 2)
-        return fail(reader, FaultKind::kBlankInClock, from, slice(reader, from, next.end));
-      if (peek(reader, 1).kind == TokenKind::kWord)
-        return fail(reader, FaultKind::kWords, next.begin, rest_of_line(reader, next.begin),
-                    before);
-      return fail_number(reader, FaultKind::kNumber, next.begin, next, before);
-    default:
-      break;
-  }
-  // "9:00-12:30 14:00-18": the rest of an interval, which no # may drop.
-  const Token& end = peek(reader, 2);
-  if (next.kind == TokenKind::kClock && peek(reader, 1).kind == TokenKind::kDash &&
-      end.kind == TokenKind::kNumber && end.end - end.begin <= 2)
-    return fail_times(reader, FaultKind::kHourRange, next.begin, end.end, next.minutes,
-                      end.hour * kHour);
-  std::string_view shown = written(reader, next);
-  if (next.kind == TokenKind::kOpen)
-    shown = rest_of_line(reader, next.begin);
-  return fail(reader, FaultKind::kSideBySide, next.begin, before, shown);
-}
-
 // Reads what follows the term that begins at offset, not the end of the line: an operator,
 // which sets place for the next term, or blanks or a comma between intervals.
 bool read_joint(Reader& reader, std::size_t offset, bool interval, Place& place)
@@ -592,44 +552,6 @@ bool read_joint(Reader& reader, std::size_t offset, bool interval, Place& place)
   return fail_after(reader, before, interval);
 }
 
-}  // namespace
-
-bool take_said(Reader& reader, const Said& said, std::size_t offset)
-{
-  if (said.fault != FaultKind::kNone) {
-    fault_at(reader, said.fault, offset, rest_of_line(reader, offset)).from = said.minutes;
-    return false;
-  }
-  if (said.minutes == 0) {
-    if (reader.line->tag.empty())
-      reader.line->tag = first_tag(rest_of_line(reader, offset));
-    return true;
-  }
-  SheetTerm term;
-  term.op = '-';
-  term.minutes = said.minutes;
-  term.offset = offset;
-  reader.line->terms.push_back(term);
-  return true;
-}
-
-namespace {
-
-// Reads the words after a line's terms, a comma before them or none, where they are a note or
-// a break; said tells that they were, and end the line.
-bool read_words_after(Reader& reader, bool& said)
-{
-  const Token& at = peek(reader, peek(reader, 0).kind == TokenKind::kComma ? 1 : 0);
-  if (at.kind != TokenKind::kWord && at.kind != TokenKind::kNumber && at.kind != TokenKind::kOpen)
-    return true;
-  Said words = read_said(rest_of_line(reader, at.begin), false);
-  // "- 30 min lunch": the break word names what was taken off.
-  if (words.fault == FaultKind::kBreakLength && reader.line->terms.back().op == '-')
-    words.fault = FaultKind::kNone;
-  said = words.fault != FaultKind::kWords;
-  return !said || take_said(reader, words, at.begin);
-}
-
 // Reads the terms of a line from the token at hand, the first in place.
 bool read_terms(Reader& reader, Place place, Beside& beside)
 {
@@ -645,7 +567,7 @@ bool read_terms(Reader& reader, Place place, Beside& beside)
     if (interval && !check_overlap(reader, beside))
       return false;
     if (peek(reader, 0).kind == TokenKind::kEnd)
-      return true;
+      return reader.note.empty() || take_note(reader);
     bool said = false;
     if (peek(reader, 0).kind != TokenKind::kPlus && peek(reader, 0).kind != TokenKind::kDash &&
         !read_words_after(reader, said))
@@ -655,15 +577,6 @@ bool read_terms(Reader& reader, Place place, Beside& beside)
     if (!read_joint(reader, term.offset, interval, place))
       return false;
   }
-}
-
-// Where the comment of text begins: at the first # that begins no tag, as "# " or "#1".
-std::size_t comment_at(std::string_view text)
-{
-  std::size_t hash = text.find('#');
-  while (hash != std::string_view::npos && begins_tag(text, hash))
-    hash = text.find('#', hash + 1);
-  return hash;
 }
 
 // Whether words beside a heading's date tell of a time, as "lunch" does.
@@ -695,9 +608,7 @@ bool is_heading(std::string_view text, bool read, SheetLine& line, Fault& fault)
   return true;
 }
 
-}  // namespace
-
-bool parse_line(std::string_view text, bool overnight, bool listed, SheetLine& line, Fault& fault)
+void clear_line(SheetLine& line, Fault& fault)
 {
   line.kind = LineKind::kBlank;
   line.item = false;
@@ -705,34 +616,22 @@ bool parse_line(std::string_view text, bool overnight, bool listed, SheetLine& l
   line.tag = {};
   line.terms.clear();
   fault.kind = FaultKind::kNone;
-  std::size_t hash = comment_at(text);
-  std::string_view code = text.substr(0, hash);
-  if (skip_blanks(code, 0) == code.size()) {
-    // A blank line, or a comment, which may be a heading with a date.
-    line.label = heading_date(text);
-    line.kind = line.label.empty() ? LineKind::kBlank : LineKind::kHeading;
-    return true;
-  }
-  Reader reader;
-  reader.text = code;
-  reader.overnight = overnight;
-  reader.line = &line;
-  reader.fault = &fault;
+}
+
+// Reads the code in reader.text, a line's text before its comment, into reader.line.
+bool read_code(Reader& reader, bool listed)
+{
+  SheetLine& line = *reader.line;
+  reader.head = 0;
   lex(reader.text, 0, reader.ring[0]);
   cut_after(reader.text, reader.ring[0], reader.ring[1]);
   cut_after(reader.text, reader.ring[1], reader.ring[2]);
   Beside beside;
   const Token& first = peek(reader, 0);
-  // A break of its own that no label reads, as "30 min lunch" or "-- half hour lunch --".
-  const TokenKind second = peek(reader, 1).kind;
-  if (first.kind == TokenKind::kNumber ||
-      (first.kind == TokenKind::kDash &&
-       (second == TokenKind::kWord || second == TokenKind::kDash))) {
-    const Said said = read_said(rest_of_line(reader, first.begin), false);
-    if (said.fault != FaultKind::kWords && (said.fault != FaultKind::kNone || said.minutes > 0)) {
-      line.kind = LineKind::kContinuation;
-      return take_said(reader, said, first.begin);
-    }
+  Said said;
+  if (is_break_alone(reader, said)) {
+    line.kind = LineKind::kContinuation;
+    return take_said(reader, said, first.begin);
   }
   if (first.kind == TokenKind::kPlus || first.kind == TokenKind::kDash) {
     line.kind = LineKind::kContinuation;
@@ -746,12 +645,41 @@ bool parse_line(std::string_view text, bool overnight, bool listed, SheetLine& l
       line.kind = LineKind::kEntry;
       place = Place::kFirst;
     }
-    if (!read_terms(reader, place, beside))
-      return false;
-  } else {
-    line.kind = LineKind::kEntry;
-    bool read = read_label(reader) &&
-                (line.kind != LineKind::kEntry || read_terms(reader, Place::kFirst, beside));
+    return read_terms(reader, place, beside);
+  }
+  line.kind = LineKind::kEntry;
+  return read_label(reader) &&
+         (line.kind != LineKind::kEntry || read_terms(reader, Place::kFirst, beside));
+}
+
+}  // namespace
+
+bool parse_line(std::string_view text, bool overnight, bool listed, SheetLine& line, Fault& fault)
+{
+  clear_line(line, fault);
+  std::size_t hash = comment_at(text);
+  std::string_view code = text.substr(0, hash);
+  if (skip_blanks(code, 0) == code.size()) {
+    // A blank line, or a comment, which may be a heading with a date.
+    line.label = heading_date(text);
+    line.kind = line.label.empty() ? LineKind::kBlank : LineKind::kHeading;
+    return true;
+  }
+  Reader reader;
+  reader.overnight = overnight;
+  reader.line = &line;
+  reader.fault = &fault;
+  // A plain note is read apart, unlexed; where the terms do not end right before it, all again.
+  reader.note = plain_note(code, reader.tagged);
+  reader.text = code;
+  reader.text.remove_suffix(reader.note.size());
+  if (reader.note.empty() || !read_code(reader, listed) || !reader.noted) {
+    if (!reader.note.empty()) {
+      clear_line(line, fault);
+      reader.text = code;
+      reader.note = {};
+    }
+    bool read = read_code(reader, listed);
     if (line.terms.empty() && is_heading(text, read, line, fault))
       return true;
     if (!read)

@@ -19,6 +19,28 @@ struct Reader {
   std::size_t head = 0;
   SheetLine* line = nullptr;
   Fault* fault = nullptr;
+  std::string_view note;  // a plain note that text stops right before, where there is one
+  bool tagged = false;    // an @ is in it, which may begin a tag
+  bool noted = false;     // the terms ended right before it, and it was taken
+};
+
+// What a word tells of the time that words may hold. A word names a unit, a range, or starts
+// one only whole; it hints at a time, takes time off or names a part of an hour at the start
+// of a word too, as in "Mittagspause" or "Stunden".
+enum WordRole : std::uint16_t {
+  kHours = 1,  // makes the number before it hours
+  kMinutes = 2,
+  kRange = 4,   // joins two times, as "10 till 12"
+  kTimes = 8,   // "2 x 3h"
+  kHint = 16,   // says that a time is meant
+  kBreak = 32,  // takes a time off
+  kHalf = 64,   // half an hour, where no number is given
+  kQuarter = 128,
+  kCased = 256,   // counts only as written: "X" is more often a name
+  kPause = 512,   // names a break, which a length after it or before it takes off its entry
+  kFrom = 1024,   // may stand before the start of a range, as "de" in "de 9h à 12h"
+  kDeny = 2048,   // says that no break was taken, as "keine" in "keine Pause"
+  kEvery = 4096,  // speaks of several entries, as "every" in "lunch 30 min every day"
 };
 
 // The token ahead of the one at hand, 0 being that one.
@@ -112,8 +134,47 @@ bool take_said(Reader& reader, const Said& said, std::size_t offset);
 // Reads the label, if any, at the token at hand: the words before the first term.
 bool read_label(Reader& reader);
 
+// Whether text[at] begins word, in any case.
+bool begins_with(std::string_view text, std::size_t at, std::string_view word);
+
+// The roles of word in the table of time words, whole and as the start of a word.
+std::uint16_t word_roles(std::string_view word);
+
+// Whether word, not empty, may have roles: false for most words, at one look at two bytes.
+bool may_tell(std::string_view word);
+
+// Whether text, the words of a label, name a break, as "lunch".
+bool names_break(std::string_view text);
+
+// Whether the words of a line, from its label on, may be all that it holds: a note or a break.
+bool may_be_alone(const Reader& reader, bool duration, bool pause);
+
+// Takes a line of words alone: a note is no entry, and a break goes on with the entry above.
+bool take_alone(Reader& reader, const Said& said, std::size_t begin);
+
+// Whether the line at hand, which begins with a number or a dash, is a break of its own that no
+// label reads, as "30 min lunch" or "-- half hour lunch --"; said is what it says.
+bool is_break_alone(const Reader& reader, Said& said);
+
+// The fault of what follows the term before, which no operator parts from it.
+bool fail_after(Reader& reader, std::string_view before, bool interval);
+
+// Reads the words after a line's terms, a comma before them or none, where they are a note or
+// a break; said tells that they were, and end the line.
+bool read_words_after(Reader& reader, bool& said);
+
+// The plain note that ends code, not blank, with the blanks before it: words after a digit that
+// tell of no time nor break, as "Acme website"; or empty. Tagged tells that an @ is in it.
+std::string_view plain_note(std::string_view code, bool& tagged);
+
+// Takes the plain note that the terms ended right before.
+bool take_note(Reader& reader);
+
 // Whether text[at] begins a tag at a word's start: an @, or a # right before a letter.
 bool begins_tag(std::string_view text, std::size_t at);
+
+// Where the comment of text begins: at the first # that begins no tag, as "# " or "#1".
+std::size_t comment_at(std::string_view text);
 
 // The first tag in text, a comment, that begins with @; or empty.
 std::string_view first_tag(std::string_view text);

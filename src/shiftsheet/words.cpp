@@ -13,26 +13,6 @@
 
 namespace {
 
-constexpr std::int64_t kTenMinutes = 10;  // the shortest break that a bare number is sure to be
-
-// What a word tells of the time that words may hold. A word names a unit, a range, or starts
-// one only whole; it hints at a time, takes time off or names a part of an hour at the start
-// of a word too, as in "Mittagspause" or "Stunden".
-enum WordRole : std::uint16_t {
-  kHours = 1,  // makes the number before it hours
-  kMinutes = 2,
-  kRange = 4,   // joins two times, as "10 till 12"
-  kTimes = 8,   // "2 x 3h"
-  kHint = 16,   // says that a time is meant
-  kBreak = 32,  // takes a time off
-  kHalf = 64,   // half an hour, where no number is given
-  kQuarter = 128,
-  kCased = 256,   // counts only as written: "X" is more often a name
-  kPause = 512,   // names a break, which a length after it or before it takes off its entry
-  kFrom = 1024,   // may stand before the start of a range, as "de" in "de 9h à 12h"
-  kDeny = 2048,   // says that no break was taken, as "keine" in "keine Pause"
-  kEvery = 4096,  // speaks of several entries, as "every" in "lunch 30 min every day"
-};
 constexpr std::uint16_t kWhole = kHours | kMinutes | kRange | kTimes | kFrom | kDeny | kEvery;
 constexpr std::uint16_t kStart = kHint | kBreak | kHalf | kQuarter | kPause;
 constexpr std::uint16_t kBreakWord = kHint | kBreak | kPause;
@@ -84,67 +64,30 @@ constexpr std::array<std::uint8_t, kBytes> make_first_words()
 
 constexpr std::array<std::uint8_t, kBytes> kFirstWords = make_first_words();
 
+// The bytes that may follow the first in the words of kTimeWords that begin with each byte,
+// in either case: a bit each, by its last five bits, which a letter's are in either case; bit
+// 0 is the word's end. Most words are in none of them, which one look tells.
+constexpr std::array<std::uint32_t, kBytes> make_seconds()
+{
+  constexpr unsigned kFiveBits = 31;
+  constexpr char kCase = 'a' - 'A';
+  std::array<std::uint32_t, kBytes> seconds{};
+  for (const TimeWord& entry : kTimeWords) {
+    auto first = static_cast<unsigned char>(entry.word[0]);
+    unsigned second = entry.word.size() > 1 ? static_cast<unsigned char>(entry.word[1]) : 0;
+    seconds[first] |= 1U << (second & kFiveBits);
+    if (first >= 'a' && first <= 'z')
+      seconds[first - kCase] = seconds[first];
+  }
+  return seconds;
+}
+
+constexpr std::array<std::uint32_t, kBytes> kSeconds = make_seconds();
+
 // Whether entry i of kTimeWords, from kFirstWords, is of those that begin with c, in any case.
 bool begins_entry(std::size_t i, char c)
 {
   return i < kTimeWords.size() && kTimeWords[i].word[0] == lower(c);
-}
-
-// Whether text[at] begins word, in any case.
-bool begins_with(std::string_view text, std::size_t at, std::string_view word)
-{
-  if (text.size() - at < word.size())
-    return false;
-  for (std::size_t i = 0; i < word.size(); ++i) {
-    if (lower(text[at + i]) != word[i])
-      return false;
-  }
-  return true;
-}
-
-// The roles that word has as a whole word.
-std::uint16_t whole_roles(std::string_view word)
-{
-  if (word.empty())
-    return 0;
-  for (std::size_t i = kFirstWords[static_cast<unsigned char>(lower(word[0]))];
-       begins_entry(i, word[0]); ++i) {
-    const TimeWord& entry = kTimeWords[i];
-    if (word.size() != entry.word.size() || (entry.roles & kWhole) == 0)
-      continue;
-    if ((entry.roles & kCased) != 0 ? word == entry.word : begins_with(word, 0, entry.word))
-      return entry.roles & kWhole;
-  }
-  return 0;
-}
-
-// The roles of the words that text[at] begins, as the start of a word has them.
-std::uint16_t start_roles(std::string_view text, std::size_t at)
-{
-  std::uint16_t roles = 0;
-  for (std::size_t i = kFirstWords[static_cast<unsigned char>(lower(text[at]))];
-       begins_entry(i, text[at]); ++i) {
-    const TimeWord& entry = kTimeWords[i];
-    if ((entry.roles & kStart) != 0 && begins_with(text, at, entry.word))
-      roles |= entry.roles & kStart;
-  }
-  return roles;
-}
-
-// The roles of word, whole and as the start of a word, in one look.
-std::uint16_t word_roles(std::string_view word)
-{
-  std::uint16_t roles = 0;
-  for (std::size_t i = kFirstWords[static_cast<unsigned char>(lower(word[0]))];
-       begins_entry(i, word[0]); ++i) {
-    const TimeWord& entry = kTimeWords[i];
-    if (!begins_with(word, 0, entry.word))
-      continue;
-    roles |= entry.roles & kStart;
-    if (word.size() == entry.word.size() && ((entry.roles & kCased) == 0 || word == entry.word))
-      roles |= entry.roles & kWhole;
-  }
-  return roles;
 }
 
 // Whether a word of text may start at text[at]: at its start, or after a blank or a '('.
@@ -182,7 +125,7 @@ char unit_at(std::string_view text, std::size_t at)
   std::size_t end = at;
   while (end < text.size() && lower(text[end]) >= 'a' && lower(text[end]) <= 'z')
     ++end;
-  std::uint16_t roles = whole_roles(text.substr(at, end - at));
+  std::uint16_t roles = word_roles(text.substr(at, end - at));
   if ((roles & kHours) != 0)
     return 'h';
   return (roles & kMinutes) != 0 ? 'm' : '\0';
@@ -373,6 +316,14 @@ bool fail_label_alone(Reader& reader, std::size_t begin, const LabelWords& words
   return fail(reader, FaultKind::kLabelThenMark, next.begin, label, written(reader, next));
 }
 
+// Whether c ends a tag: a blank or a mark. Letters and digits, most of a tag, need one look.
+bool ends_tag(char c)
+{
+  if (is_digit(c) || (lower(c) >= 'a' && lower(c) <= 'z'))
+    return false;
+  return is_blank(c) || std::string_view(",;:.!?()[]{}'\"").find(c) != std::string_view::npos;
+}
+
 // The tag that text[at] begins: up to a blank or a mark, as "@acme" in "@acme, after lunch";
 // empty where it is none.
 std::string_view tag_at(std::string_view text, std::size_t at)
@@ -380,8 +331,7 @@ std::string_view tag_at(std::string_view text, std::size_t at)
   if (!begins_tag(text, at))
     return {};
   std::size_t end = at + 1;
-  while (end < text.size() && !is_blank(text[end]) &&
-         std::string_view(",;:.!?()[]{}'\"").find(text[end]) == std::string_view::npos)
+  while (end < text.size() && !ends_tag(text[end]))
     ++end;
   return end == at + 1 ? std::string_view() : text.substr(at, end - at);
 }
@@ -412,23 +362,6 @@ bool is_label_colon(const Reader& reader, bool after_words)
                  unit.kind != TokenKind::kDash && unit.kind != TokenKind::kEnDash &&
                  (unit.kind != TokenKind::kWord || unit_word(written(reader, unit)) == '\0');
   return token.kind == TokenKind::kClock && token.fraction == 0 && after_words && !minutes;
-}
-
-// Whether the words of a line, from its label on, may be all that it holds: a note or a break.
-bool may_be_alone(const Reader& reader, bool duration, bool pause)
-{
-  const Token& next = peek(reader, 0);
-  bool words = next.kind == TokenKind::kWord || next.kind == TokenKind::kNumber;
-  return pause || next.kind == TokenKind::kEnd || (words && !duration) ||
-         (next.kind == TokenKind::kOpen && peek(reader, 1).kind == TokenKind::kWord);
-}
-
-// Takes a line of words alone: a note is no entry, and a break goes on with the entry above.
-bool take_alone(Reader& reader, const Said& said, std::size_t begin)
-{
-  bool note = said.fault == FaultKind::kNone && said.minutes == 0;
-  reader.line->kind = note ? LineKind::kBlank : LineKind::kContinuation;
-  return take_said(reader, said, begin);
 }
 
 // The word of label that would repeat its time, as "2x", "x2" or "3×", which no label can do;
@@ -537,11 +470,11 @@ void read_words(std::string_view words, Fault& fault)
     fault.hint = fault.hint || is_digit(words[at]);
     if (!starts_word(words, at))
       continue;
-    std::uint16_t roles = start_roles(words, at);
+    std::string_view word = words.substr(at, words.find_first_of(" \t", at) - at);
+    std::uint16_t roles = word_roles(word);
     fault.hint = fault.hint || (roles & kHint) != 0;
     fault.off = fault.off || (roles & kBreak) != 0;
-    std::string_view word = words.substr(at, words.find_first_of(" \t", at) - at);
-    ranged = ranged || (whole_roles(word) & (kRange | kTimes)) != 0;
+    ranged = ranged || (roles & (kRange | kTimes)) != 0;
     if (ranged)
       continue;
     of_hour = of_hour || unit_at(words, at) == 'h';
@@ -562,211 +495,42 @@ void read_words(std::string_view words, Fault& fault)
   }
 }
 
-constexpr std::string_view kMarks = ",.:;!?'\"";  // what ends a sentence or quotes it
+}  // namespace
 
-bool is_mark(char c)
+bool begins_with(std::string_view text, std::size_t at, std::string_view word)
 {
-  return c == ',' || c == '.' || c == ':' || c == ';' || c == '!' || c == '?' || c == '\'' ||
-         c == '"';
-}
-
-// What parts the words of a note or a break: a blank or a parenthesis, and a dash or a comma
-// that no digit follows, so that "7,5" and "2026-12-14" stay whole.
-enum Parts : std::uint8_t { kJoins, kParts, kPartsBeforeLetter };
-
-constexpr std::array<std::uint8_t, kBytes> make_parts()
-{
-  std::array<std::uint8_t, kBytes> parts{};
-  parts[' '] = parts['\t'] = parts['('] = parts[')'] = kParts;
-  parts['-'] = parts[','] = kPartsBeforeLetter;
-  return parts;
-}
-
-constexpr std::array<std::uint8_t, kBytes> kPartsOf = make_parts();
-
-bool parts_said(std::string_view text, std::size_t at)
-{
-  std::uint8_t parts = kPartsOf[static_cast<unsigned char>(text[at])];
-  return parts == kParts ||
-         (parts == kPartsBeforeLetter && (at + 1 == text.size() || !is_digit(text[at + 1])));
-}
-
-// The word of text that begins at or after at, or empty at the end; at moves past it.
-std::string_view next_said(std::string_view text, std::size_t& at)
-{
-  while (at < text.size() && parts_said(text, at))
-    ++at;
-  std::size_t begin = at;
-  while (at < text.size() && !parts_said(text, at))
-    ++at;
-  return text.substr(begin, at - begin);
-}
-
-// Whether rest, what follows the digits that begin a word, makes it a date or a day of the
-// month: 16, 09/12, 14.12., 2026-12-14, 25th, 1er, or "9:" before a note.
-bool is_date_rest(std::string_view rest, std::size_t digits)
-{
-  if (rest.empty())
-    return digits <= 2;
-  if (rest == ":" || (rest.size() <= 3 && unit_word(rest) == '\0' && lower(rest[0]) >= 'a' &&
-                      lower(rest[0]) <= 'z'))
-    return true;
-  std::size_t marks = 0;
-  for (char c : rest) {
-    if (c == '/' || c == '.' || c == '-')
-      ++marks;
-    else if (!is_digit(c))
+  if (text.size() - at < word.size())
+    return false;
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    if (lower(text[at + i]) != word[i])
       return false;
   }
-  return rest.find('/') != std::string_view::npos || marks >= 2 || rest.back() == '.';
+  return true;
 }
 
-// The months as labels shorten them, in the languages of the time words: a line that ends
-// with one, as "Mon 14 Dec", names a day and nothing more.
-constexpr std::array<std::string_view, 30> kMonths = {"jan",
-                                                      "feb",
-                                                      "f\xC3\xA9v",
-                                                      "mar",
-                                                      "m\xC3\xA4r",
-                                                      "mrt",
-                                                      "apr",
-                                                      "avr",
-                                                      "abr",
-                                                      "may",
-                                                      "mai",
-                                                      "mei",
-                                                      "maj",
-                                                      "jun",
-                                                      "juin",
-                                                      "jul",
-                                                      "juil",
-                                                      "aug",
-                                                      "ao\xC3\xBB",
-                                                      "ago",
-                                                      "sep",
-                                                      "oct",
-                                                      "okt",
-                                                      "nov",
-                                                      "dec",
-                                                      "d\xC3\xA9"
-                                                      "c",
-                                                      "dez",
-                                                      "dic",
-                                                      "ene",
-                                                      "fev"};
-
-bool is_month(std::string_view text)
+bool may_tell(std::string_view word)
 {
-  constexpr std::size_t kLongest = sizeof "juil." - 1;
-  return text.size() <= kLongest &&
-         std::any_of(kMonths.begin(), kMonths.end(),
-                     [text](std::string_view month) { return begins_with(text, 0, month); });
+  constexpr unsigned kFiveBits = 31;
+  unsigned second = word.size() > 1 ? static_cast<unsigned char>(word[1]) : 0;
+  return (kSeconds[static_cast<unsigned char>(word[0])] >> (second & kFiveBits) & 1U) != 0;
 }
 
-// What the words of a note or a break have said so far.
-struct SaidSoFar {
-  Said said;
-  bool time = false;    // a time that is no break's length, or a number that is no date
-  bool dates = false;   // a date or a day of the month
-  bool length = false;  // a break's length is given
-  bool deny = false;    // a word of denial has been read
-  bool every = false;   // a word that speaks of several entries
-  bool pause = false;   // the word just read names a break
-  int pauses = 0;       // break words, and of those denied
-  int denied = 0;
-  int others = 0;  // words that tell nothing of a time
-};
-
-// Reads into so_far the word that begins with a digit, and the unit after it, where a word of
-// its own: a length, a date, or a time that is neither.
-void read_said_number(std::string_view text, std::size_t& at, std::string_view word,
-                      SaidSoFar& so_far)
+std::uint16_t word_roles(std::string_view word)
 {
-  Token number{};
-  Digits whole = read_digits(word, 0);
-  number.hour = whole.value;
-  std::size_t end = whole.end;
-  if (end + 1 < word.size() && (word[end] == '.' || word[end] == ',') && is_digit(word[end + 1])) {
-    Digits part = read_digits(word, end + 1);
-    number.mark = word[end];
-    number.fraction = static_cast<std::uint32_t>(part.length);
-    number.part = part.value;
-    end = part.end;
+  std::uint16_t roles = 0;
+  if (word.empty() || !may_tell(word))
+    return 0;
+  for (std::size_t i = kFirstWords[static_cast<unsigned char>(lower(word[0]))];
+       begins_entry(i, word[0]); ++i) {
+    const TimeWord& entry = kTimeWords[i];
+    if (!begins_with(word, 0, entry.word))
+      continue;
+    roles |= entry.roles & kStart;
+    if (word.size() == entry.word.size() && ((entry.roles & kCased) == 0 || word == entry.word))
+      roles |= entry.roles & kWhole;
   }
-  std::string_view rest = word.substr(end);
-  std::size_t after = at;
-  std::string_view next = next_said(text, after);
-  if (rest.empty() && unit_word(next) != '\0') {
-    rest = next;
-    at = after;
-  }
-  char unit = unit_word(rest);
-  std::int64_t minutes = number.hour;
-  if (end > kLongestField ||
-      (unit == 'h' && number.mark != '\0' && !decimal_minutes(number, minutes)) ||
-      (unit == 'm' && number.mark != '\0'))
-    unit = 'x';  // no time this reads
-  else if (unit == 'h' && number.mark == '\0')
-    minutes *= kHour;
-  if (unit == 'h' || unit == 'm') {
-    so_far.said.minutes += minutes;
-    so_far.length = true;
-  } else if (unit == '\0' && rest.empty() && so_far.pause && number.mark == '\0' &&
-             end <= kLongestField) {
-    // "break 30": minutes, as a break is not hours long; "break 5" could be either.
-    so_far.said.minutes += number.hour;
-    so_far.length = true;
-    if (number.hour < kTenMinutes && so_far.said.fault == FaultKind::kNone) {
-      so_far.said.fault = FaultKind::kBreakNumber;
-      so_far.said.minutes = number.hour;
-    }
-  } else if (unit == '\0' && number.mark == '\0' && is_date_rest(rest, whole.length)) {
-    so_far.dates = true;
-  } else {
-    so_far.time = true;
-  }
-  so_far.pause = false;
+  return roles;
 }
-
-// Reads into so_far a word that begins with no digit.
-void read_said_word(std::string_view text, std::size_t& at, std::string_view word,
-                    SaidSoFar& so_far)
-{
-  std::string_view bare = word.back() == '.' ? word.substr(0, word.size() - 1) : word;
-  std::uint16_t roles = word_roles(bare);
-  so_far.pause = (roles & kPause) != 0;
-  if (so_far.pause) {
-    ++so_far.pauses;
-    so_far.denied += so_far.deny ? 1 : 0;
-  } else if ((roles & kHalf) != 0) {
-    std::size_t after = at;
-    so_far.time = so_far.time || unit_word(next_said(text, after)) != 'h';
-    so_far.said.minutes += kHour / 2;
-    so_far.length = true;
-    at = after;
-  } else if ((roles & (kHint | kQuarter | kHours | kMinutes | kTimes)) != 0) {
-    so_far.time = true;
-  } else if ((roles & kDeny) != 0) {
-    so_far.deny = true;
-  } else if ((roles & kEvery) != 0) {
-    so_far.every = true;
-  } else {
-    ++so_far.others;
-  }
-}
-
-// Whether text holds a word that names a break, as "lunch".
-bool names_break(std::string_view text)
-{
-  std::size_t at = 0;
-  for (std::string_view word = next_said(text, at); !word.empty(); word = next_said(text, at)) {
-    if ((start_roles(word, 0) & kPause) != 0)
-      return true;
-  }
-  return false;
-}
-
-}  // namespace
 
 std::string_view duration_unit(const Reader& reader)
 {
@@ -790,60 +554,22 @@ bool at_start_word(const Reader& reader)
          is_time_word(written(reader, range), true);
 }
 
-Said read_said(std::string_view text, bool alone)
-{
-  SaidSoFar so_far;
-  std::size_t at = 0;
-  std::size_t words = 0;
-  bool last_digit = false;
-  std::string_view last;
-  for (std::string_view word = next_said(text, at); !word.empty(); word = next_said(text, at)) {
-    if (is_mark(word[0]) && word.find_first_not_of(kMarks) == std::string_view::npos)
-      continue;  // marks alone, as the colon of "mercredi : repos"
-    ++words;
-    last = word;
-    last_digit = is_digit(word[0]);
-    if (last_digit)
-      read_said_number(text, at, word, so_far);
-    else
-      read_said_word(text, at, word, so_far);
-  }
-  Said& said = so_far.said;
-  if (so_far.pauses == so_far.denied) {
-    // A note: no time, no break taken; alone on its line, more than a day's name.
-    bool more = !alone || (!last_digit && !is_month(last) &&
-                           (words > 1 || text.back() == '.' || text.back() == ')'));
-    bool note = !so_far.time && !so_far.length && (alone || !so_far.dates) && more;
-    return {note ? FaultKind::kNone : FaultKind::kWords, 0};
-  }
-  if (said.fault != FaultKind::kNone)
-    return said;  // "break 5"
-  if (so_far.every)
-    said.fault = so_far.length ? FaultKind::kBreakEvery : FaultKind::kBreakLength;
-  else if (so_far.time || so_far.dates || so_far.others > 0 || so_far.pauses - so_far.denied > 1 ||
-           !fits_32_bits(said.minutes))
-    said.fault = FaultKind::kWords;
-  else if (!so_far.length)
-    said.fault = FaultKind::kBreakLength;
-  return said;
-}
-
 bool is_time_word(std::string_view word, bool range)
 {
-  std::uint16_t roles = whole_roles(word);
+  std::uint16_t roles = word_roles(word);
   return (roles & (range ? kRange : kHours | kMinutes | kRange | kTimes)) != 0;
 }
 
 bool is_start_word(std::string_view word)
 {
-  return (whole_roles(word) & kFrom) != 0;
+  return (word_roles(word) & kFrom) != 0;
 }
 
 char unit_word(std::string_view word)
 {
   if (!word.empty() && word.back() == '.')
     word.remove_suffix(1);
-  std::uint16_t roles = whole_roles(word);
+  std::uint16_t roles = word_roles(word);
   if ((roles & kHours) != 0)
     return 'h';
   return (roles & kMinutes) != 0 ? 'm' : '\0';
@@ -918,6 +644,14 @@ std::string_view first_tag(std::string_view text)
        at = text.find('@', at + 1))
     tag = tag_at(text, at);
   return tag;
+}
+
+std::size_t comment_at(std::string_view text)
+{
+  std::size_t hash = text.find('#');
+  while (hash != std::string_view::npos && begins_tag(text, hash))
+    hash = text.find('#', hash + 1);
+  return hash;
 }
 
 void explain_fault(Fault& fault)
