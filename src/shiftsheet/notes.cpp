@@ -33,7 +33,7 @@ constexpr std::array<std::uint8_t, kBytes> make_parts()
   parts['-'] = parts[','] = kPartsBeforeLetter;
   for (char c = '0'; c <= '9'; ++c)
     parts[static_cast<unsigned char>(c)] = kDigit;
-  parts['@'] = kAt;
+  parts['@'] = parts['#'] = kAt;  // a # left in the code begins a tag
   return parts;
 }
 
@@ -290,7 +290,7 @@ bool take_said(Reader& reader, const Said& said, std::size_t offset)
   }
   if (said.minutes == 0) {
     if (reader.line->tag.empty())
-      reader.line->tag = first_tag(rest_of_line(reader, offset));
+      reader.line->tag = note_tag(rest_of_line(reader, offset));
     return true;
   }
   SheetTerm term;
@@ -352,7 +352,7 @@ bool take_note(Reader& reader)
 {
   reader.noted = true;
   if (reader.tagged && reader.line->tag.empty())
-    reader.line->tag = first_tag(reader.note);
+    reader.line->tag = note_tag(reader.note);
   return true;
 }
 

@@ -20,7 +20,7 @@ struct Reader {
   SheetLine* line = nullptr;
   Fault* fault = nullptr;
   std::string_view note;  // a plain note that text stops right before, where there is one
-  bool tagged = false;    // an @ is in it, which may begin a tag
+  bool tagged = false;    // an @ or a # is in it, which may begin a tag
   bool noted = false;     // the terms ended right before it, and it was taken
 };
 
@@ -178,5 +178,8 @@ std::size_t comment_at(std::string_view text);
 
 // The first tag in text, a comment, that begins with @; or empty.
 std::string_view first_tag(std::string_view text);
+
+// The first tag in note, words after the terms, where # before a letter begins one too.
+std::string_view note_tag(std::string_view note);
 
 #endif  // SHIFTSUM_SHIFTSHEET_READER_H_

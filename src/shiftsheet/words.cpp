@@ -646,6 +646,16 @@ std::string_view first_tag(std::string_view text)
   return tag;
 }
 
+std::string_view note_tag(std::string_view note)
+{
+  std::string_view tag;
+  for (std::size_t at = 0; tag.empty() && at < note.size(); ++at) {
+    if (note[at] == '@' || note[at] == '#')
+      tag = tag_at(note, at);
+  }
+  return tag;
+}
+
 std::size_t comment_at(std::string_view text)
 {
   std::size_t hash = text.find('#');
