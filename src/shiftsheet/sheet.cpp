@@ -56,9 +56,10 @@ bool is_total_word(std::string_view text, std::size_t at, const TotalWord& total
 
 // The bytes that a word of total begins with, in either case: most labels hold none of them
 // where a word begins, and are ruled out a byte at a time.
-constexpr std::array<bool, 256> total_starts()
+constexpr std::size_t kBytes = 256;
+constexpr std::array<bool, kBytes> total_starts()
 {
-  std::array<bool, 256> starts{};
+  std::array<bool, kBytes> starts{};
   for (const TotalWord& total : kTotalWords) {
     auto c = static_cast<unsigned char>(total.word[0]);
     starts[c] = true;
@@ -67,7 +68,7 @@ constexpr std::array<bool, 256> total_starts()
   }
   return starts;
 }
-constexpr std::array<bool, 256> kTotalStarts = total_starts();
+constexpr std::array<bool, kBytes> kTotalStarts = total_starts();
 
 // Whether label holds a word of total, as "Total", "#Total", "| Total |" or "Total hours:".
 bool is_total(std::string_view label)
