@@ -25,12 +25,15 @@ struct TotalWord {
   std::string_view word;
   bool whole;
 };
-constexpr std::array<TotalWord, 15> kTotalWords = {{{"total", true},
+constexpr std::array<TotalWord, 18> kTotalWords = {{{"total", true},
                                                     {"totals", true},
                                                     {"totalt", true},
                                                     {"totaal", true},
                                                     {"subtotal", true},
                                                     {"gesamt", false},
+                                                    {"insgesamt", true},
+                                                    {"totale", true},
+                                                    {"razem", true},
                                                     {"summe", true},
                                                     {"summa", true},
                                                     {"suma", true},

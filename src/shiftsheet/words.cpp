@@ -24,28 +24,28 @@ struct TimeWord {
 
 // Grouped by first letter, which kFirstWords indexes.
 // clang-format off
-constexpr std::array<TimeWord, 86> kTimeWords = {{
+constexpr std::array<TimeWord, 100> kTimeWords = {{
     {"a", kRange}, {"almuerzo", kBreakWord}, {"abz", kBreak}, {"all", kEvery}, {"alle", kEvery},
     {"alla", kEvery}, {"bis", kRange}, {"break", kBreakWord}, {"comida", kBreakWord},
     {"chaque", kEvery}, {"cada", kEvery}, {"de", kFrom}, {"desde", kFrom},
     {"d\xC3\xA9jeuner", kBreakWord}, {"descanso", kBreakWord}, {"demi", kHint | kHalf},
     {"deduct", kBreak}, {"daily", kEvery}, {"excl", kBreak}, {"every", kEvery}, {"each", kEvery},
-    {"elke", kEvery}, {"from", kFrom}, {"fr\xC3\xA5n", kFrom}, {"geen", kDeny}, {"h", kHours},
+    {"elke", kEvery}, {"from", kFrom}, {"fr\xC3\xA5n", kFrom}, {"geen", kDeny}, {"godz", kHours | kHint}, {"godzin", kHours}, {"godziny", kHours}, {"godzina", kHours}, {"h", kHours}, {"hs", kHours},
     {"hr", kHours | kHint}, {"hrs", kHours}, {"hour", kHours | kHint}, {"hours", kHours},
     {"heure", kHours | kHint}, {"heures", kHours}, {"hora", kHours | kHint}, {"horas", kHours},
     {"hasta", kRange}, {"halb", kHint | kHalf}, {"half", kHint | kHalf}, {"ingen", kDeny},
     {"jeden", kEvery}, {"keine", kDeny}, {"kein", kDeny}, {"lunch", kBreakWord}, {"less", kBreak},
     {"m", kMinutes}, {"min", kMinutes | kHint}, {"mins", kMinutes}, {"minute", kMinutes},
-    {"minutes", kMinutes}, {"minuten", kMinutes}, {"minuter", kMinutes}, {"minutos", kMinutes},
+    {"minutes", kMinutes}, {"minuten", kMinutes}, {"minuter", kMinutes}, {"minutos", kMinutes}, {"minuti", kMinutes}, {"minuto", kMinutes}, {"minut", kMinutes}, {"minuty", kMinutes},
     {"mittag", kBreakWord}, {"media", kHint | kHalf}, {"minus", kBreak}, {"no", kDeny},
-    {"off", kBreak}, {"ohne", kBreak | kDeny}, {"paus", kBreakWord}, {"pauze", kBreakWord},
+    {"off", kBreak}, {"ohne", kBreak | kDeny}, {"ore", kHours}, {"ora", kHours | kHint}, {"paus", kBreakWord}, {"pauze", kBreakWord},
     {"pas", kDeny}, {"quarter", kHint | kQuarter}, {"rast", kBreakWord}, {"std", kHours | kHint},
     {"stunde", kHours | kHint}, {"stunden", kHours}, {"sans", kDeny}, {"sin", kDeny},
-    {"timme", kHours | kHint}, {"timmar", kHours}, {"to", kRange}, {"till", kRange},
-    {"thru", kRange}, {"tot", kRange}, {"tous", kEvery}, {"todos", kEvery}, {"uur", kHours},
+    {"timme", kHours | kHint}, {"timmar", kHours}, {"tim", kHours}, {"to", kRange}, {"till", kRange},
+    {"thru", kRange}, {"tot", kRange}, {"tous", kEvery}, {"todos", kEvery}, {"uur", kHours}, {"u", kHours},
     {"uren", kHours}, {"until", kRange}, {"von", kFrom}, {"van", kFrom},
     {"viertel", kHint | kQuarter}, {"varje", kEvery}, {"without", kBreak | kDeny},
-    {"x", kTimes | kCased}, {"zonder", kDeny}, {"\xC3\xA0", kRange},
+    {"x", kTimes | kCased}, {"zonder", kDeny}, {"\xC3\xA0", kRange}, {"\xC3\xA0s", kRange},
 }};
 // clang-format on
 
@@ -188,8 +188,9 @@ constexpr std::array<std::string_view, 73> kMonthWords = {{
 // clang-format on
 
 // The words of a week, after which a number names the week: "KW 51" is a heading.
-constexpr std::array<std::string_view, 8> kWeekWords = {
-    {"week", "wk", "woche", "kw", "semaine", "semana", "vecka", "v"}};
+constexpr std::array<std::string_view, 12> kWeekWords = {{"week", "wk", "woche", "kw", "semaine",
+                                                          "semana", "vecka", "v", "tydzie\xC5\x84",
+                                                          "tydzien", "settimana", "uke"}};
 
 // Whether text, less a point at its end, is one of words, in any case.
 template <std::size_t N>
