@@ -1,11 +1,13 @@
 // Runs the cases of cli.cases through the built programs, as a user would, and checks each
 // one's whole output; that file's head says how a case is written.
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iomanip>
 #include <iterator>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -143,17 +145,12 @@ std::string first_difference(const std::string& got, const std::string& expected
          line(got) + ", where the case has " + line(expected);
 }
 
-// Runs each command of c in a fresh folder holding its files.
-void run_case(const Case& c)
+// Makes a fresh folder holding the files of c, named by tag; its standard input goes to input.
+fs::path make_folder(const Case& c, const std::string& tag, std::string& input)
 {
-  if (c.commands.empty())
-    return;
-  fs::path folder = fs::current_path() / ("case_" + std::to_string(c.commands[0].line));
+  fs::path folder = fs::current_path() / ("case_" + tag);
   fs::remove_all(folder);
   fs::create_directories(folder);
-  RunSettings settings;
-  settings.folder = folder;
-  std::string input;
   for (const File& file : c.files) {
     std::string bytes =
         file.encoding.empty() ? file.bytes : utf16(file.bytes, file.encoding == "utf-16be");
@@ -164,15 +161,33 @@ void run_case(const Case& c)
     else
       std::ofstream(folder / file.name, std::ios::binary) << bytes;
   }
+  return folder;
+}
+
+// Runs command in folder, as a case gives it, with input as its standard input.
+Outcome run_command(const Command& command, const fs::path& folder, const std::string& input)
+{
+  RunSettings settings;
+  settings.folder = folder;
+  settings.input = input;
+  std::vector<std::string> args(command.words.begin() + 1, command.words.end());
+  if (!args.empty() && args.back().size() > 1 && args.back()[0] == '<') {
+    std::ifstream file(folder / args.back().substr(1), std::ios::binary);
+    settings.input.assign(std::istreambuf_iterator<char>(file), {});
+    args.pop_back();
+  }
+  return run_program(program_path(command.words[0]), args, settings);
+}
+
+// Runs each command of c in a fresh folder holding its files.
+void run_case(const Case& c)
+{
+  if (c.commands.empty())
+    return;
+  std::string input;
+  fs::path folder = make_folder(c, std::to_string(c.commands[0].line), input);
   for (const Command& command : c.commands) {
-    std::vector<std::string> args(command.words.begin() + 1, command.words.end());
-    settings.input = input;
-    if (!args.empty() && args.back().size() > 1 && args.back()[0] == '<') {
-      std::ifstream file(folder / args.back().substr(1), std::ios::binary);
-      settings.input.assign(std::istreambuf_iterator<char>(file), {});
-      args.pop_back();
-    }
-    Outcome r = run_program(program_path(command.words[0]), args, settings);
+    Outcome r = run_command(command, folder, input);
     std::string where = std::string(CASES_PATH) + ":" + std::to_string(command.line) + ": ";
     std::string out = native_lines(c.out);
     std::string err = native_lines(c.err);
@@ -183,9 +198,9 @@ void run_case(const Case& c)
   fs::remove_all(folder);
 }
 
-// Reads the case file and runs each case once it is read whole. A comment begins a heading:
-// the files given under it before its first case are in each of its cases.
-TEST(Cli, Cases)
+// Reads the case file into cases. A comment begins a heading: the files given under it before
+// its first case are in each of its cases.
+void read_cases(std::vector<Case>& cases)
 {
   std::ifstream file(CASES_PATH, std::ios::binary);
   ASSERT_TRUE(file.is_open()) << CASES_PATH;
@@ -203,7 +218,7 @@ TEST(Cli, Cases)
         prompt != std::string::npos && (system.empty() || system == "posix" || system == "windows");
     if ((command && !in_commands) || line.empty() || line[0] == '#') {
       if (in_case && !line.empty())
-        run_case(c);
+        cases.push_back(c);
       in_case = in_case && !command && line.empty();
       in_commands = false;
       shared = line.empty() || line[0] != '#' ? shared : Case();
@@ -230,6 +245,139 @@ TEST(Cli, Cases)
     ASSERT_TRUE(read) << CASES_PATH << ":" << number << ": no part of a case";
   }
   if (in_case)
+    cases.push_back(c);
+}
+
+// A fault that names a line of a file: the file as a case names it, its line, the text the
+// fault quotes first, and each text that it says to write instead.
+struct Offer {
+  std::string file;
+  int line = 0;
+  std::string message;  // what it says of the quoted text, as "'9.30' could be read two ways"
+  std::string quoted;
+  std::vector<std::string> fixes;
+};
+
+// The offer of a line of standard error, "FILE:LINE:COL: 'TEXT' ... write FIX; ...", where the
+// fault quotes its text first; false where it is no such fault.
+bool read_offer(const std::string& fault, Offer& offer)
+{
+  std::size_t quote = fault.find(": '");
+  std::size_t line = fault.rfind(':', fault.rfind(':', quote - 1) - 1);
+  if (quote == std::string::npos || line == std::string::npos || line == 0)
+    return false;
+  offer.file = fault.substr(0, line);
+  offer.file = offer.file == "(standard input)" ? "-" : offer.file;
+  offer.line = std::atoi(fault.c_str() + line + 1);
+  // What the fault says of the text, before what it says to write.
+  offer.message =
+      fault.substr(quote + 2, fault.find(": ", fault.find('\'', quote + 3)) - quote - 2);
+  std::size_t end = fault.find('\'', quote + 3);
+  offer.quoted = fault.substr(quote + 3, end - quote - 3);
+  for (std::size_t at = fault.find("write ", end); at != std::string::npos;
+       at = fault.find("write ", at + 1)) {
+    std::size_t from = at + 6;
+    std::size_t to = fault.size();
+    for (const char* stop : {"; ", ", or ", ", and ", " (", " on ", ", if "})
+      to = std::min(to, fault.find(stop, from));
+    std::string fix = fault.substr(from, to - from);
+    if (fix.size() > 1 && fix.front() == '\'' && fix.back() == '\'')
+      fix = fix.substr(1, fix.size() - 2);
+    if (!fix.empty() && std::strchr("0123456789(:+-", fix[0]) != nullptr)
+      offer.fixes.push_back(fix);
+  }
+  return !offer.fixes.empty();
+}
+
+// The total that a text report ends with, in minutes; false where it has none.
+bool total_of(const std::string& out, long& minutes)
+{
+  std::size_t at = out.rfind("Total time: ");
+  if (at == std::string::npos)
+    return false;
+  long hours = 0;
+  int part = 0;
+  char colon = 0;
+  std::istringstream(out.substr(at + 12)) >> hours >> colon >> part;
+  minutes = hours * 60 + (hours < 0 || out[at + 12] == '-' ? -part : part);
+  return colon == ':';
+}
+
+// The total of c's first command run on the line that offer names alone, its quoted text
+// replaced by text; false where the run has no total.
+bool total_with(const Case& c, const Offer& offer, const std::string& text, Outcome& r,
+                long& minutes)
+{
+  Case changed = c;
+  for (File& file : changed.files) {
+    std::size_t begin = 0;
+    for (int n = 1; n < offer.line && begin != std::string::npos; ++n)
+      begin = file.bytes.find('\n', begin) + 1;
+    if (file.name != offer.file || !file.encoding.empty() || begin == std::string::npos)
+      continue;
+    std::string line = file.bytes.substr(begin, file.bytes.find('\n', begin) - begin);
+    std::size_t at = line.find(offer.quoted);
+    if (at == std::string::npos)
+      return false;
+    file.bytes = line.replace(at, offer.quoted.size(), text) + "\n";
+    std::string input;
+    fs::path folder = make_folder(changed, "fix", input);
+    r = run_command(c.commands[0], folder, input);
+    fs::remove_all(folder);
+    return total_of(r.out, minutes);
+  }
+  return false;
+}
+
+// A fix that a fault offers, applied as written, gives the time it says or another fault:
+// where the sheet then has a total, the fix adds what it reads as on a line of its own to the
+// total with the quoted text read as 0m, and the fault is gone.
+TEST(Cli, OfferedFixesGiveWhatTheySay)
+{
+  std::vector<Case> cases;
+  read_cases(cases);
+  std::set<std::string> tried;  // each fix of a text once, as many cases repeat their lines
+  for (const Case& c : cases) {
+    if (c.commands.empty() || c.commands[0].words[0] != "shiftsheet" || c.status != 1)
+      continue;
+    std::istringstream faults(c.err);
+    for (std::string fault; std::getline(faults, fault);) {
+      Offer offer;
+      if (!read_offer(fault, offer))
+        continue;
+      for (const std::string& fix : offer.fixes) {
+        if (!tried.insert(offer.message + '\n' + fix).second)
+          continue;
+        Outcome fixed;
+        Outcome zero;
+        Outcome alone;
+        long with_fix = 0;
+        long without = 0;
+        long worth = 0;
+        bool totalled = total_with(c, offer, fix, fixed, with_fix);
+        std::string where = std::string(CASES_PATH) + ":" + std::to_string(c.commands[0].line) +
+                            ": '" + fix + "' for '" + offer.quoted + "'";
+        EXPECT_EQ(fixed.err.find(offer.message), std::string::npos) << where << ": it stays";
+        if (!totalled)
+          continue;
+        Case one;
+        one.files.push_back({"-", fix + "\n", ""});
+        one.commands.push_back({0, {"shiftsheet"}});
+        Offer whole{"-", 1, "", fix, {}};
+        if (!total_with(c, offer, "0m", zero, without) ||
+            !total_with(one, whole, fix, alone, worth))
+          continue;
+        EXPECT_EQ(with_fix - without, worth) << where << ": read as another time";
+      }
+    }
+  }
+}
+
+TEST(Cli, Cases)
+{
+  std::vector<Case> cases;
+  read_cases(cases);
+  for (const Case& c : cases)
     run_case(c);
 }
 
