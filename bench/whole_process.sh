@@ -197,20 +197,18 @@ make_sheet 10000000
 medium=$sheet
 make_sheet 20000000
 large=$sheet
-# A natural line of a freelancer's, with its note after a # and without, which every line
-# then fails on.
+# A natural line of a freelancer's, with its note after a # and without.
 make_sheet 10000000 '2026-12-07  09:00-17:30 - 0:30  # Acme website'
 natural=$sheet
 make_sheet 10000000 '2026-12-07  09:00-17:30 - 0:30  Acme website'
-natural_faults=$sheet
+natural_note=$sheet
 # The natural line in French hours; and a short line of French hours, two intervals with " / "
 # between them, whose many tokens cost more a byte.
 make_sheet 10000000 '2026-12-07  9h-17h30 - 0h30  # Acme website'
 french=$sheet
 make_sheet 10000000 'lundi 7  9h-12h30 / 14h-18h'
 french_short=$sheet
-# A site worker's days; and a day's tag after its terms, over 28 days, which, with no # before
-# it, is no term: every line is a fault.
+# A site worker's days; and a day's tag after its terms, over 28 days, read as a note's.
 make_site_sheet 10000000
 site=$sheet
 make_sheet 10000000 "$(dated_lines 28 '%s  (9:00,17:30) - 0:30  @acme')"
@@ -228,7 +226,7 @@ for sheet_program in "${sheet_programs[@]}"; do
   large_peak=$peak
   measure_sheet "10 MB natural lines" "$natural"
   measure_sheet "... --by day --format csv" "$natural" --by day --format csv
-  measure_sheet "... without # (faults)" "$natural_faults"
+  measure_sheet "... without # (a note)" "$natural_note"
   measure_sheet "... in French hours" "$french"
   measure_sheet "10 MB lundi 9h-12h30 / ..." "$french_short"
   measure_sheet "10 MB site days" "$site"

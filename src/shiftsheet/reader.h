@@ -4,11 +4,30 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <map>
+#include <optional>
 #include <string_view>
 
 #include "shiftsheet/fault.h"
 #include "shiftsheet/lexer.h"
 #include "shiftsheet/parser.h"
+
+// Where a term is read: what stands before it says how a dash after a clock reads.
+enum class Place {
+  kFirst,   // an entry's first term: "9:00-17:00" and "9:00 - 17:00" are intervals
+  kBeside,  // beside an interval, with blanks or a comma between: another interval
+  kPlus,    // after +: "9:00-12:00" is an interval, "9:00 - 12:00" could be either
+  kMinus,   // after -: a clock is subtracted, and a dash after it is a minus
+};
+
+// The intervals side by side so far, none of which overlaps another: in ascending order, as
+// most lines write them, or else kept ordered by start, so that each new one is checked in
+// one look-up and not against every one before it.
+struct Beside {
+  bool ascending = true;
+  std::int64_t end = 0;  // where the last ends, while they ascend
+  std::optional<std::map<std::int64_t, std::int64_t>> spans;  // start to end, once they do not
+};
 
 // The parser's state as it reads a line, shared by the reading of terms and of labels.
 struct Reader {
@@ -88,6 +107,35 @@ bool is_dash(const Token& token);
 // 07.12-13.12 or 2025-2026, which could be dates.
 bool begins_interval(const Reader& reader);
 
+// Moves on by moves tokens.
+void advance_by(Reader& reader, int moves);
+
+// The line's text from begin to end, without the blanks at its end.
+std::string_view trimmed(const Reader& reader, std::size_t begin, std::size_t end);
+
+// Whether the kinds of the tokens at hand may begin an interval: a look that tells most terms,
+// which begin none, before begins_interval.
+bool may_begin_interval(const Reader& reader);
+
+// Reads "(start,end)", the token at hand being its "(", into term.
+bool read_paren_interval(Reader& reader, SheetTerm& term);
+
+// The fault of a clock or a duration before a dash and hours, "22h-6h" or "9:00-17": a range
+// of hours, or a subtraction; true where there is none, or where interval, the tokens at hand
+// begin an interval.
+bool check_hour_range(Reader& reader, Place place, bool interval);
+
+// Reads the interval at hand, "start-end" or "start to end", into term.
+bool read_dash_interval(Reader& reader, Place place, SheetTerm& term);
+
+// After -, the fault of an interval written as one, which could be subtracted whole or clock by
+// clock; true where the tokens at hand are no such interval. interval says they begin one.
+bool check_minus_interval(Reader& reader, bool interval);
+
+// Whether the interval just read, the last of the line's terms, overlaps none that it stands
+// beside; false, with the fault, where it does.
+bool check_overlap(Reader& reader, Beside& beside);
+
 // Whether token, a number, is a clock written without its colon: 930, 0630, 9.30 or 17,00.
 bool is_clock_digits(const Token& token);
 
@@ -100,6 +148,9 @@ bool fail_number(Reader& reader, FaultKind kind, std::size_t offset, const Token
 
 // The fault of token, which no term may be; false.
 bool fail_token(Reader& reader, const Token& token);
+
+// The unit that the letters at text[at] name: 'h' for hours, 'm' for minutes, or 0.
+char unit_at(std::string_view text, std::size_t at);
 
 // Whether word, after a number, makes it a time or a range, as "7 hours", "10 till", "2 x";
 // with range, whether it joins two clocks, as "9:00 to 17:00".
