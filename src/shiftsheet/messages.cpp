@@ -72,6 +72,21 @@ std::string describe_number(const Fault& fault)
          ":" + (fraction.size() == 1 ? "0" + fraction : fraction);
 }
 
+// The last word of a label, a number that no term follows: one from 1 to 31 may be a day of
+// the month, as in "Mon 21", which no fix may turn into hours unsaid.
+std::string describe_label_number(const Fault& fault)
+{
+  constexpr std::int64_t kLastDay = 31;
+  const FaultNumber& number = fault.number;
+  if (!number.fraction.empty() || number.clock || number.whole.size() > 2 ||
+      number.whole_value < 1 || number.whole_value > kLastDay)
+    return describe_number(fault) + "; or # before the line, if it is a heading";
+  std::string day(number.whole);
+  return quote(fault.text) + " could be a day of the month or a time: for a day, give its " +
+         "hours after it, as " + day + " 9:00-17:00, or put # before the line if it is a " +
+         "heading; for a time, write " + day + "h for hours, or " + day + "m for minutes";
+}
+
 std::string describe_decimal(const Fault& fault)
 {
   const FaultNumber& number = fault.number;
@@ -286,7 +301,7 @@ std::string describe(const Fault& fault)
       return "the label " + text + " is digits alone, as a mistyped clock would be; add a " +
              "word, as Day " + a;
     case FaultKind::kLabelNumber:
-      return describe_number(fault) + "; or # before the line, if it is a heading";
+      return describe_label_number(fault);
     case FaultKind::kLabelThenMark:
       return "the label " + text + " is followed by " + other + ", not by a term";
     case FaultKind::kOperatorAlone:
