@@ -76,23 +76,6 @@ bool is_date_rest(std::string_view rest, std::size_t digits)
   return rest.find('/') != std::string_view::npos || marks >= 2 || rest.back() == '.';
 }
 
-// The months as labels shorten them, in the languages of the time words: a line that ends
-// with one, as "Mon 14 Dec", names a day and nothing more.
-// clang-format off
-constexpr std::array<std::string_view, 30> kMonths = {
-    "jan", "feb", "f\xC3\xA9v", "mar", "m\xC3\xA4r", "mrt", "apr", "avr", "abr", "may", "mai",
-    "mei", "maj", "jun", "juin", "jul", "juil", "aug", "ao\xC3\xBB", "ago", "sep", "oct", "okt",
-    "nov", "dec", "d\xC3\xA9" "c", "dez", "dic", "ene", "fev"};
-// clang-format on
-
-bool is_month(std::string_view text)
-{
-  constexpr std::size_t kLongest = sizeof "juil." - 1;
-  return text.size() <= kLongest &&
-         std::any_of(kMonths.begin(), kMonths.end(),
-                     [text](std::string_view month) { return begins_with(text, 0, month); });
-}
-
 // Whether a plain note may begin at code[at]: with a letter, '(' or '@', which the lexer would
 // make a word or a parenthesis of; but not with am or pm, which it takes with the clock before.
 bool begins_note(std::string_view code, std::size_t at)
@@ -265,7 +248,7 @@ Said read_said(std::string_view text, bool alone)
   Said& said = so_far.said;
   if (so_far.pauses == so_far.denied) {
     // A note: no time, no break taken; alone on its line, more than a day's name.
-    bool more = !alone || (!last_digit && !is_month(last) &&
+    bool more = !alone || (!last_digit && !is_month_name(last) &&
                            (words > 1 || text.back() == '.' || text.back() == ')'));
     bool note = !so_far.time && !so_far.length && (alone || !so_far.dates) && more;
     return {note ? FaultKind::kNone : FaultKind::kWords, 0};

@@ -56,13 +56,13 @@ void note_label_token(const Reader& reader, const Token& token, bool joins, Labe
 // The words of months and of weeks, before which two numbers joined by a dash are days, as
 // "Dec 21-27" or "Semana 14-20".
 // clang-format off
-constexpr std::array<std::string_view, 73> kMonthWords = {{
+constexpr std::array<std::string_view, 76> kMonthWords = {{
     "jan", "january", "januar", "janvier", "janv", "enero", "ene", "januari", "feb", "february",
     "februar", "février", "févr", "febrero", "februari", "mar", "march", "märz", "mars", "marzo",
     "maart", "apr", "april", "avril", "avr", "abril", "abr", "may", "mai", "mayo", "mei", "maj",
     "jun", "june", "juni", "juin", "junio", "jul", "july", "juli", "juillet", "juil", "julio",
     "aug", "august", "août", "agosto", "ago", "augustus", "augusti", "sep", "sept", "oct", "okt",
-    "nov", "dec", "dez", "déc", "dic",
+    "nov", "dec", "dez", "déc", "dic", "mrt", "m\xC3\xA4r", "fev",
     "september", "septembre", "septiembre", "october", "octobre", "octubre", "oktober", "november",
     "novembre", "noviembre", "december", "dezember", "décembre", "diciembre",
 }};
@@ -98,7 +98,7 @@ std::string_view last_word(std::string_view text)
 // Whether text is a word of a month or a week, in any case.
 bool is_month_word(std::string_view text)
 {
-  return is_one_of(text, kMonthWords) || is_one_of(text, kWeekWords);
+  return is_month_name(text) || is_one_of(text, kWeekWords);
 }
 
 // Where a term follows text[at] on its line, so that two numbers before it are a date in its
@@ -337,6 +337,11 @@ bool is_clock_digits(const Token& token)
   if (token.mark == '\0')
     return token.whole == 3 || token.whole == 4;
   return token.whole >= 1 && token.whole <= 2 && token.fraction == 2;
+}
+
+bool is_month_name(std::string_view text)
+{
+  return is_one_of(text, kMonthWords);
 }
 
 bool read_label(Reader& reader)
