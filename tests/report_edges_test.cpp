@@ -44,7 +44,11 @@ void add_lines(Report& run, const std::vector<Line>& lines)
   Row row;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     // The row's name points into the entry, which must live until the row is printed.
-    Entry entry{"a", i + 1, 1, lines[i].label, "", lines[i].minutes, ""};
+    Entry entry;
+    entry.file = "a";
+    entry.line = i + 1;
+    entry.label = lines[i].label;
+    entry.minutes = lines[i].minutes;
     if (add_entry(run.sums, run.options, entry, row, run.faults))
       print_line(run.printer, row, run.faults);
   }

@@ -242,8 +242,10 @@ Outcome run_program(const std::string& program, const std::vector<std::string>& 
   startup.hStdError = err_write;
   std::string folder = settings.folder.string();
   PROCESS_INFORMATION process{};
-  EXPECT_TRUE(CreateProcessA(nullptr, command_line.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                             folder.empty() ? nullptr : folder.c_str(), &startup, &process));
+  BOOL started = CreateProcessA(nullptr, command_line.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                folder.empty() ? nullptr : folder.c_str(), &startup, &process);
+  EXPECT_TRUE(started) << "CreateProcessA failed with error " << GetLastError() << ": "
+                       << command_line;
   CloseHandle(in_read);
   CloseHandle(out_write);
   CloseHandle(err_write);

@@ -28,8 +28,11 @@ constexpr const char* kUsage =
     "  -e, --each          first print each entry: its label and its time\n"
     "  -d, --decimal       print decimal hours, as 15.13, not hours:minutes\n"
     "  -t, --target=H:MM   then print the target, and the total less the target\n"
-    "      --by=KEY        a line for each label, tag (@word), day, week, month or file\n"
+    "      --by=KEY        a line for each label, tag (@word), day, week, month, file,\n"
+    "                        or a table's project or client\n"
     "      --format=FORMAT text, csv or json\n"
+    "      --input=KIND    read FILEs as text, table, org or timeclock; where not\n"
+    "                        given, each file's first line says which\n"
     "      --round=N       round each line to N minutes: Nup, Ndown to round up, down\n"
     "      --target-each=H:MM  a target for each line: its balance, and that carried\n"
     "      --overnight     read an interval that ends before it starts, from 12:00 or\n"
@@ -57,6 +60,7 @@ void read_sheet(std::FILE* file, const std::string& name, Run& run)
 {
   Sheet sheet;
   sheet.input.file = file;
+  sheet.kind = run.options.input;
   sheet.overnight = run.options.overnight;
   sheet.labels = run.options.each || run.options.by != Key::kNone;
   sheet.entry.file = name;

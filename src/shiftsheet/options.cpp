@@ -19,7 +19,7 @@ bool fail(Fault& fault, FaultKind kind, std::string_view value, std::string_view
 }
 
 // What an option takes: nothing, or a value of a kind.
-enum class Kind { kFlag, kClock, kKey, kFormat, kRounding };
+enum class Kind { kFlag, kClock, kKey, kFormat, kInput, kRounding };
 
 // An option, its long and short names, and where its value goes: a flag, or that a clock is
 // given, to flag; a clock to clock; a key, a format and a rounding to their fields.
@@ -31,33 +31,40 @@ struct Option {
   ClockTime Options::*clock;
   std::string_view example;  // of a value
 };
-constexpr std::array<Option, 10> kOptions = {{
+constexpr std::array<Option, 11> kOptions = {{
     {"--each", "-e", Kind::kFlag, &Options::each, nullptr, ""},
     {"--decimal", "-d", Kind::kFlag, &Options::decimal, nullptr, ""},
     {"--target", "-t", Kind::kClock, &Options::has_target, &Options::target, "40:00"},
     {"--target-each", "", Kind::kClock, &Options::has_target_each, &Options::target_each, "8:00"},
     {"--by", "", Kind::kKey, nullptr, nullptr, "day"},
     {"--format", "", Kind::kFormat, nullptr, nullptr, "csv"},
+    {"--input", "", Kind::kInput, nullptr, nullptr, "table"},
     {"--round", "", Kind::kRounding, nullptr, nullptr, "15"},
     {"--overnight", "", Kind::kFlag, &Options::overnight, nullptr, ""},
     {"--help", "-h", Kind::kFlag, &Options::help, nullptr, ""},
     {"--version", "", Kind::kFlag, &Options::version, nullptr, ""},
 }};
 
-// The words of --by and --format, and the ways of --round after its minutes.
+// The words of --by, --format and --input, and the ways of --round after its minutes.
 template <typename T>
 struct Word {
   std::string_view word;
   T value;
 };
-constexpr std::array<Word<Key>, 6> kKeys = {{{"label", Key::kLabel},
+constexpr std::array<Word<Key>, 8> kKeys = {{{"label", Key::kLabel},
                                              {"tag", Key::kTag},
                                              {"day", Key::kDay},
                                              {"week", Key::kWeek},
                                              {"month", Key::kMonth},
-                                             {"file", Key::kFile}}};
+                                             {"file", Key::kFile},
+                                             {"project", Key::kProject},
+                                             {"client", Key::kClient}}};
 constexpr std::array<Word<Format>, 3> kFormats = {
     {{"text", Format::kText}, {"csv", Format::kCsv}, {"json", Format::kJson}}};
+constexpr std::array<Word<Input>, 4> kInputs = {{{"text", Input::kText},
+                                                 {"table", Input::kTable},
+                                                 {"org", Input::kOrg},
+                                                 {"timeclock", Input::kTimeclock}}};
 constexpr std::array<Word<Rounding>, 3> kWays = {
     {{"", Rounding::kNearest}, {"up", Rounding::kUp}, {"down", Rounding::kDown}}};
 
@@ -140,6 +147,8 @@ bool read_option(const Option& option, std::string_view name, bool given, std::s
       return read_word(kKeys, value, options.by) || fail_word(kKeys, value, name, fault);
     case Kind::kFormat:
       return read_word(kFormats, value, options.format) || fail_word(kFormats, value, name, fault);
+    case Kind::kInput:
+      return read_word(kInputs, value, options.input) || fail_word(kInputs, value, name, fault);
     case Kind::kRounding: {
       // A whole number of minutes from 1, then up, down or nothing.
       Digits step = read_digits(value, 0);

@@ -9,7 +9,10 @@
 #include "shiftsheet/fault.h"
 
 // What the entries are grouped by, with --by: nothing, or the named key.
-enum class Key { kNone, kLabel, kTag, kDay, kWeek, kMonth, kFile };
+enum class Key { kNone, kLabel, kTag, kDay, kWeek, kMonth, kFile, kProject, kClient };
+
+// How the files are read, with --input: as their first lines show, or as the named kind.
+enum class Input { kFound, kText, kTable, kOrg, kTimeclock };
 
 // How the report is written, with --format.
 enum class Format { kText, kCsv, kJson };
@@ -27,6 +30,7 @@ struct Options {
   ClockTime target_each;
   Key by = Key::kNone;
   Format format = Format::kText;
+  Input input = Input::kFound;
   std::int32_t round = 0;  // minutes that each line is rounded to a multiple of; 0 for none
   Rounding rounding = Rounding::kNearest;
   bool overnight = false;          // an interval that ends before it starts ends the next day

@@ -117,17 +117,7 @@ bool close_entry(Sheet& sheet, Entry& entry, Faults& faults)
     name_entry_fault(faults, sheet.entry.file, sheet.entry.line, sheet.entry.column, fault);
     return false;
   }
-  // The first entry a file hands on, at line 0 until then, takes the file's name, and is new
-  // however it is labelled.
-  bool first = entry.line == 0;
-  if (first)
-    entry.file = sheet.entry.file;
-  entry.relabelled = copy_text(entry.label, sheet.entry.label) || first;
-  entry.relabelled = copy_text(entry.heading, sheet.entry.heading) || entry.relabelled;
-  copy_text(entry.tag, sheet.entry.tag);
-  entry.line = sheet.entry.line;
-  entry.column = sheet.entry.column;
-  entry.minutes = sheet.entry.minutes;
+  hand_on(sheet.entry, entry);
   return true;
 }
 
@@ -171,12 +161,25 @@ bool add_terms(Sheet& sheet)
   return true;
 }
 
+// Cuts the next line into sheet.text, or takes the one cut to find the file's kind; false at
+// the end of the file.
+bool cut_next(Sheet& sheet)
+{
+  if (sheet.first) {
+    sheet.first = false;
+    return true;
+  }
+  if (!cut_line(sheet.input, sheet.text))
+    return false;
+  ++sheet.number;
+  return true;
+}
+
 // Reads the next line that is not blank into sheet; false at the end of the file.
 bool next_line(Sheet& sheet)
 {
   std::string_view& text = sheet.text;
-  while (cut_line(sheet.input, text)) {
-    ++sheet.number;
+  while (cut_next(sheet)) {
     std::size_t nul = sheet.input.has_nul ? text.find('\0') : std::string_view::npos;
     sheet.read = nul == std::string_view::npos &&
                  parse_line(text, sheet.overnight, sheet.listed, sheet.line, sheet.fault);
@@ -248,9 +251,42 @@ void take_line(Sheet& sheet, Faults& faults)
     sheet.done = true;
 }
 
-}  // namespace
+// Names a failed read of the file, once.
+void name_failed_read(Sheet& sheet, Faults& faults)
+{
+  if (!sheet.input.failed)
+    return;
+  sheet.input.failed = false;
+  name_run_fault(faults, FaultKind::kCannotRead, sheet.entry.file,
+                 std::strerror(sheet.input.error));
+}
 
-bool next_entry(Sheet& sheet, Entry& entry, Faults& faults)
+// Whether text holds only blanks.
+bool is_blank(std::string_view text)
+{
+  return text.find_first_not_of(" \t") == std::string_view::npos;
+}
+
+// Finds the kind of the file from its first line, or from its first that is not blank, which
+// is held to be read first.
+void find_kind(Sheet& sheet)
+{
+  sheet.kind = Input::kText;
+  if (!cut_line(sheet.input, sheet.text))
+    return;
+  sheet.number = 1;
+  sheet.first = true;
+  if (is_table_header(sheet.text)) {
+    sheet.kind = Input::kTable;
+    return;
+  }
+  while (is_blank(sheet.text) && cut_line(sheet.input, sheet.text))
+    ++sheet.number;
+  sheet.kind = clock_input(sheet.text);
+}
+
+// Reads the next entry of a text file.
+bool next_text_entry(Sheet& sheet, Entry& entry, Faults& faults)
 {
   for (;;) {
     // A line that ended the entry before is taken once that entry has been handed on, so
@@ -270,10 +306,45 @@ bool next_entry(Sheet& sheet, Entry& entry, Faults& faults)
   sheet.done = true;
   if (close_entry(sheet, entry, faults))
     return true;
-  if (sheet.input.failed) {
-    sheet.input.failed = false;  // named once
-    name_run_fault(faults, FaultKind::kCannotRead, sheet.entry.file,
-                   std::strerror(sheet.input.error));
-  }
+  name_failed_read(sheet, faults);
   return false;
+}
+
+}  // namespace
+
+bool next_entry(Sheet& sheet, Entry& entry, Faults& faults)
+{
+  if (sheet.kind == Input::kFound)
+    find_kind(sheet);
+  if (sheet.kind == Input::kTable)
+    return next_row(sheet, entry, faults);
+  if (sheet.kind == Input::kOrg || sheet.kind == Input::kTimeclock)
+    return next_clock(sheet, entry, faults);
+  return next_text_entry(sheet, entry, faults);
+}
+
+bool next_text(Sheet& sheet, Faults& faults)
+{
+  if (cut_next(sheet))
+    return true;
+  name_failed_read(sheet, faults);
+  return false;
+}
+
+void hand_on(const Entry& from, Entry& to)
+{
+  // The first entry a file hands on, at line 0 until then, takes the file's name, and is new
+  // however it is labelled.
+  bool first = to.line == 0;
+  if (first)
+    to.file = from.file;
+  to.relabelled = copy_text(to.label, from.label) || first;
+  to.relabelled = copy_text(to.heading, from.heading) || to.relabelled;
+  copy_text(to.tag, from.tag);
+  copy_text(to.project, from.project);
+  copy_text(to.client, from.client);
+  to.dated = from.dated;
+  to.line = from.line;
+  to.column = from.column;
+  to.minutes = from.minutes;
 }

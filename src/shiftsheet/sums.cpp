@@ -45,8 +45,8 @@ bool date_entry(Sums& sums, Key by, const Entry& entry, Faults& faults)
     return true;
   Fault& fault = sums.fault;
   std::int64_t date = 0;
-  bool read = date_key(by, entry.label, date, fault);
-  if (!read && fault.kind == FaultKind::kNoDate && !entry.heading.empty()) {
+  bool read = !entry.dated && date_key(by, entry.label, date, fault);
+  if (!read && (entry.dated || fault.kind == FaultKind::kNoDate) && !entry.heading.empty()) {
     fault = Fault{};
     read = date_key(by, entry.heading, date, fault);
   }
@@ -93,6 +93,10 @@ FaultKind add_to_group(Sums& sums, const Options& options, const Entry& entry, F
     name = entry.label.empty() ? "(no label)" : std::string_view(entry.label);
   else if (options.by == Key::kTag)
     name = entry.tag.empty() ? "(no tag)" : std::string_view(entry.tag);
+  else if (options.by == Key::kProject)
+    name = entry.project.empty() ? "(no project)" : std::string_view(entry.project);
+  else if (options.by == Key::kClient)
+    name = entry.client.empty() ? "(no client)" : std::string_view(entry.client);
   if (dated && !date_entry(sums, options.by, entry, faults))
     return FaultKind::kNone;
   if (!dated)
