@@ -331,6 +331,14 @@ bool next_text(Sheet& sheet, Faults& faults)
   return false;
 }
 
+std::int64_t carry_seconds(Sheet& sheet, std::int64_t seconds)
+{
+  constexpr std::int64_t kMinute = 60;
+  std::int64_t all = sheet.seconds + seconds;
+  sheet.seconds = all % kMinute;
+  return all / kMinute;
+}
+
 void hand_on(const Entry& from, Entry& to)
 {
   // The first entry a file hands on, at line 0 until then, takes the file's name, and is new

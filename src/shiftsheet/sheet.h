@@ -51,8 +51,9 @@ struct Sheet {
   Entry entry;                 // the entry being read; its minutes are its time so far
   SheetLine line;
   Fault fault;
-  Table table;    // a table's columns, as its header names them
-  Clocks clocks;  // the clock lines' state
+  std::int64_t seconds = 0;  // seconds short of a minute, carried from the entries before
+  Table table;               // a table's columns, as its header names them
+  Clocks clocks;             // the clock lines' state
 };
 
 // Reads the next entry of sheet into entry; false at the end of the file. Each fault found
@@ -62,6 +63,11 @@ bool next_entry(Sheet& sheet, Entry& entry, Faults& faults);
 // Cuts the next line of sheet into sheet.text, and counts it; false at the end of the file,
 // where a failed read is named.
 bool next_text(Sheet& sheet, Faults& faults);
+
+// The whole minutes of seconds, an entry's time, with those carried from the entries before:
+// the seconds short of a minute go on to the next, so that the minutes of a file's entries add
+// up to the minutes of all their seconds. seconds is 0 or more.
+std::int64_t carry_seconds(Sheet& sheet, std::int64_t seconds);
 
 // Hands on from, an entry read whole, as to: its label, its heading and its tag are copied
 // only where they differ from to's, which is the entry handed on before.
