@@ -73,21 +73,6 @@ constexpr std::array<bool, kBytes> total_starts()
 }
 constexpr std::array<bool, kBytes> kTotalStarts = total_starts();
 
-// Whether label holds a word of total, as "Total", "#Total", "| Total |" or "Total hours:".
-bool is_total(std::string_view label)
-{
-  for (std::size_t at = 0; at < label.size(); ++at) {
-    if (!kTotalStarts[static_cast<unsigned char>(label[at])] ||
-        (at > 0 && is_letter_of_word(label[at - 1])))
-      continue;
-    for (const TotalWord& total : kTotalWords) {
-      if (total.word[0] == lower(label[at]) && is_total_word(label, at, total))
-        return true;
-    }
-  }
-  return false;
-}
-
 // Copies text where it differs, as it mostly does not; true where it did.
 bool copy_text(std::string& to, const std::string& from)
 {
@@ -328,6 +313,20 @@ bool next_text(Sheet& sheet, Faults& faults)
   if (cut_next(sheet))
     return true;
   name_failed_read(sheet, faults);
+  return false;
+}
+
+bool is_total(std::string_view label)
+{
+  for (std::size_t at = 0; at < label.size(); ++at) {
+    if (!kTotalStarts[static_cast<unsigned char>(label[at])] ||
+        (at > 0 && is_letter_of_word(label[at - 1])))
+      continue;
+    for (const TotalWord& total : kTotalWords) {
+      if (total.word[0] == lower(label[at]) && is_total_word(label, at, total))
+        return true;
+    }
+  }
   return false;
 }
 

@@ -64,6 +64,10 @@ bool next_entry(Sheet& sheet, Entry& entry, Faults& faults);
 // where a failed read is named.
 bool next_text(Sheet& sheet, Faults& faults);
 
+// Whether label holds a word of total, as "Total", "#Total", "| Total |" or "Total hours:": a
+// line or a row that the writer's own total is.
+bool is_total(std::string_view label);
+
 // The whole minutes of seconds, an entry's time, with those carried from the entries before:
 // the seconds short of a minute go on to the next, so that the minutes of a file's entries add
 // up to the minutes of all their seconds. seconds is 0 or more.
