@@ -242,10 +242,16 @@ Outcome run_program(const std::string& program, const std::vector<std::string>& 
   startup.hStdError = err_write;
   std::string folder = settings.folder.string();
   PROCESS_INFORMATION process{};
-  BOOL started = CreateProcessA(nullptr, command_line.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                                folder.empty() ? nullptr : folder.c_str(), &startup, &process);
-  EXPECT_TRUE(started) << "CreateProcessA failed with error " << GetLastError() << ": "
-                       << command_line;
+  // Under Wine a start fails now and then, once in some thousands of the suite's, so the command
+  // is tried again; a program that cannot start at all still fails every try.
+  BOOL started = FALSE;
+  DWORD error = 0;
+  for (int tries = 0; tries < 3 && !started; ++tries) {
+    started = CreateProcessA(nullptr, command_line.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                             folder.empty() ? nullptr : folder.c_str(), &startup, &process);
+    error = started ? 0 : GetLastError();
+  }
+  EXPECT_TRUE(started) << "CreateProcessA failed with error " << error << ": " << command_line;
   CloseHandle(in_read);
   CloseHandle(out_write);
   CloseHandle(err_write);
