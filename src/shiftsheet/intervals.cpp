@@ -94,10 +94,13 @@ bool fail_overlap(Reader& reader)
   while (last.from >= terms[i - 1].to || terms[i - 1].from >= last.to)
     --i;
   const SheetTerm& other = terms[i - 1];
+  // The terms before it, without what joins them to it: blanks, a comma, or a word as "and".
   std::size_t end = terms[i].offset;
-  while (is_blank(reader.text[end - 1]) || reader.text[end - 1] == ',' ||
-         reader.text[end - 1] == '/')
+  while (is_blank(reader.text[end - 1]) || reader.text[end - 1] == ',')
     --end;
+  std::size_t word = reader.text.find_last_of(" \t", end - 1) + 1;
+  if (word > other.offset && is_joint(slice(reader, word, end)))
+    end = trimmed(reader, other.offset, word).size() + other.offset;
   Fault& fault =
       fault_at(reader, FaultKind::kOverlap, last.offset, slice(reader, other.offset, end),
                trimmed(reader, last.offset, peek(reader, 0).begin));

@@ -1,5 +1,7 @@
 #include "shiftsheet/parser.h"
 
+#include <array>
+
 #include "core/time_values.h"
 #include "shiftsheet/characters.h"
 #include "shiftsheet/dates.h"
@@ -228,6 +230,11 @@ bool read_operator(Reader& reader)
   return true;
 }
 
+// The words that join two intervals of a split shift as a comma does, in lower case: "9h-12h et
+// 14h-18h", "9:00-12:00 and 13:00-17:00", "9h-12h30 / 14h-18h".
+constexpr std::array<std::string_view, 10> kJoints = {"/", "&", "and", "und", "et",
+                                                      "y", "e", "en",  "och", "og"};
+
 // Reads what follows the term that begins at offset, not the end of the line: an operator,
 // which sets place for the next term, or blanks or a comma between intervals.
 bool read_joint(Reader& reader, std::size_t offset, bool interval, Place& place)
@@ -238,12 +245,12 @@ bool read_joint(Reader& reader, std::size_t offset, bool interval, Place& place)
     return read_operator(reader);
   }
   std::string_view before = trimmed(reader, offset, next.begin);
-  // " / " between intervals, as "9h-12h30 / 14h-18h", stands as a comma does.
   const Token& after = peek(reader, 1);
-  bool slash = next.kind == TokenKind::kWord && next.blank_before && after.blank_before &&
-               written(reader, next) == "/" &&
-               (after.kind == TokenKind::kOpen || is_interval_end(after) || is_bare_hour(after));
-  if (next.kind == TokenKind::kComma || (interval && slash))
+  bool joint = next.kind == TokenKind::kWord && next.blank_before && after.blank_before &&
+               (after.kind == TokenKind::kOpen ||
+                ((is_interval_end(after) || is_bare_hour(after)) && is_dash(peek(reader, 2)))) &&
+               is_joint(written(reader, next));
+  if (next.kind == TokenKind::kComma || (interval && joint))
     advance(reader);
   if (interval && begins_interval(reader)) {
     place = Place::kBeside;
@@ -390,4 +397,13 @@ bool parse_line(std::string_view text, bool overnight, bool listed, SheetLine& l
   if (line.tag.empty() && hash != std::string_view::npos)
     line.tag = first_tag(text.substr(hash));
   return true;
+}
+
+bool is_joint(std::string_view word)
+{
+  for (std::string_view joint : kJoints) {
+    if (word.size() == joint.size() && begins_with(word, 0, joint))
+      return true;
+  }
+  return false;
 }
