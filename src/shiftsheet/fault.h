@@ -66,6 +66,14 @@ enum class FaultKind : std::uint8_t {
   kTwoDates,   // the dates text and other in one label
   kSlashDate,  // the date text, month first from and day first to, as 20261207; 0 where none
   kNoSuchDate,
+  // Faults of clock lines.
+  kClockUnread,     // a line of CLOCK:, or of timeclock where from is 1, that does not read
+  kClockRunning,    // an org clock with a start and no end
+  kClockBackwards,  // a clock whose end, at its offset, is before its start
+  kClockDiffers,    // an org clock whose figure from is not its times' to
+  kNoClockLines,    // a file read as org from its first line, text, with no clock line
+  kInWithoutOut,    // a timeclock i whose o never came: the next i is at line from, or none
+  kOutWithoutIn,    // a timeclock o with no i open
   // A total the writer wrote, from, that is not the sum of the entries before it, to.
   kTotalDiffers,
   // Faults of files and of the run.
