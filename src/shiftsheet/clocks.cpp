@@ -89,8 +89,12 @@ bool read_stamp(std::string_view text, std::size_t& at, std::int64_t& seconds)
   if (!is_at(text, at, '['))
     return false;
   ++at;
-  if (!read_moment(text, at, seconds) || seconds % kSecond != 0 || !is_at(text, at, ']'))
+  if (!read_moment(text, at, seconds) || !is_at(text, at, ']'))
     return false;
+  if (seconds % kSecond != 0) {
+    at -= sizeof ":00" - 1;  // at its seconds
+    return false;
+  }
   ++at;
   return true;
 }
