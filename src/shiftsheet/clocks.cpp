@@ -179,6 +179,9 @@ void take_heading(Clocks& clocks, std::string_view text, std::size_t level)
         (title.size() == word.size() || is_blank(title[word.size()])))
       title = trim(title.substr(word.size()));
   }
+  // A priority, as [#A], follows the keyword.
+  if (title.size() > 4 && title.substr(0, 2) == "[#" && title[3] == ']' && is_blank(title[4]))
+    title = trim(title.substr(4));
   clocks.headings.push_back({level, std::string(title), tags});
 }
 
