@@ -216,12 +216,11 @@ bool take_org(Sheet& sheet, Faults& faults)
   return true;
 }
 
-// Names a timeclock i that has no o, the next i being at line next, or at none.
-void name_lone_in(Sheet& sheet, std::size_t next, Faults& faults)
+// Names a timeclock i that has no o, as the kind of fault says, the next i at line next.
+void name_lone_in(Sheet& sheet, FaultKind kind, std::size_t next, Faults& faults)
 {
-  sheet.clocks.in = false;
   sheet.fault = Fault{};
-  sheet.fault.kind = FaultKind::kInWithoutOut;
+  sheet.fault.kind = kind;
   sheet.fault.from = static_cast<std::int64_t>(next);
   name_entry_fault(faults, sheet.entry.file, sheet.clocks.in_line, 1, sheet.fault);
 }
@@ -233,7 +232,7 @@ void clock_in(Sheet& sheet, std::size_t at, std::int64_t second, Faults& faults)
   std::string_view text = sheet.text;
   Entry& entry = sheet.entry;
   if (sheet.clocks.in)
-    name_lone_in(sheet, sheet.number, faults);
+    name_lone_in(sheet, FaultKind::kInThenIn, sheet.number, faults);
   sheet.clocks.in = true;
   sheet.clocks.in_line = sheet.number;
   sheet.clocks.in_second = second;
@@ -255,7 +254,7 @@ bool clock_out(Sheet& sheet, std::int64_t second, Faults& faults)
   sheet.fault = Fault{};
   sheet.fault.kind = FaultKind::kOutWithoutIn;
   if (clocks.in && second < clocks.in_second) {
-    sheet.fault.kind = FaultKind::kClockBackwards;
+    sheet.fault.kind = FaultKind::kOutBeforeIn;
     sheet.fault.from = static_cast<std::int64_t>(clocks.in_line);
   }
   if (clocks.in && second >= clocks.in_second) {
@@ -287,20 +286,19 @@ bool take_timeclock(Sheet& sheet, Faults& faults)
   if (read)
     return code != 'i' && clock_out(sheet, second, faults);
   sheet.fault = Fault{};
-  sheet.fault.kind = FaultKind::kClockUnread;
+  sheet.fault.kind = FaultKind::kTimeclockUnread;
   sheet.fault.offset = coded ? at : 0;
-  sheet.fault.from = 1;  // the form to show is timeclock's
   name_line_fault(faults, sheet.entry.file, sheet.number, text, sheet.fault);
   return false;
 }
 
 // Names what the end of the file leaves open: an i without its o, or a file read as org from
-// its first line that held no clock line, and may be text.
+// its first line, that may be text, as it holds no clock line.
 void end_clocks(Sheet& sheet, Faults& faults)
 {
   Clocks& clocks = sheet.clocks;
   if (clocks.in)
-    name_lone_in(sheet, 0, faults);
+    name_lone_in(sheet, FaultKind::kInAtEnd, 0, faults);
   if (clocks.found.empty() || clocks.clocked)
     return;
   sheet.fault = Fault{};
@@ -329,11 +327,11 @@ Input clock_input(std::string_view line)
 bool next_clock(Sheet& sheet, Entry& entry, Faults& faults)
 {
   Clocks& clocks = sheet.clocks;
-  if (!clocks.begun && sheet.first && sheet.kind == Input::kOrg) {
+  // The line that made the file org is held unread, only on the first call.
+  if (sheet.first && sheet.kind == Input::kOrg) {
     clocks.found.assign(sheet.text);
     clocks.found_line = sheet.number;
   }
-  clocks.begun = true;
   while (next_text(sheet, faults)) {
     bool taken =
         sheet.kind == Input::kOrg ? take_org(sheet, faults) : take_timeclock(sheet, faults);

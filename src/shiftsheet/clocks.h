@@ -22,7 +22,6 @@ struct OrgHeading {
 
 // What the clock lines read so far leave open.
 struct Clocks {
-  bool begun = false;                // the file's first line has been taken
   std::string found;                 // the line that made the file org, where none said so
   std::size_t found_line = 0;        // its number
   bool clocked = false;              // a line of the file begins with CLOCK:

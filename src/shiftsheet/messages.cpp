@@ -171,31 +171,6 @@ std::string describe_slashes(const Fault& fault)
   return quote(fault.text) + " could be month or day first; write " + readings;
 }
 
-// A clock line that does not read: from is 0 in org, 1 in timeclock.
-std::string describe_unread_clock(const Fault& fault)
-{
-  if (fault.from == 0)
-    return "this clock line does not read from here; write it as CLOCK: " + std::string(kOrgClock);
-  return "this timeclock line does not read from here; write i 2026/12/07 09:00:00 acme, " +
-         std::string("o 2026/12/07 11:30:00, or ; before a comment");
-}
-
-// A clock that ends before it starts: in org on its line, in timeclock at the i at line from.
-std::string describe_backwards_clock(const Fault& fault)
-{
-  if (fault.from == 0)
-    return "this clock ends before it starts";
-  return "this o is before its i, at line " + std::to_string(fault.from);
-}
-
-// What came where a timeclock i's o should have: the next i, at line from, or the file's end.
-std::string describe_next_in(const Fault& fault)
-{
-  if (fault.from == 0)
-    return "the file ends";
-  return "the next i is at line " + std::to_string(fault.from);
-}
-
 }  // namespace
 
 std::string describe(const Fault& fault)
@@ -380,12 +355,13 @@ std::string describe(const Fault& fault)
       return text + " is not a date";
     // Clock lines.
     case FaultKind::kClockUnread:
-      return describe_unread_clock(fault);
+      return "this clock line does not read from here; write it as CLOCK: " +
+             std::string(kOrgClock);
     case FaultKind::kClockRunning:
       return "this clock is still running: it has no end; clock out, or write its end, as " +
              std::string(kOrgClock);
     case FaultKind::kClockBackwards:
-      return describe_backwards_clock(fault);
+      return "this clock ends before it starts";
     case FaultKind::kClockDiffers:
       return "the time after =>, " + clock_text(from) + ", is not the time from the start to " +
              "the end, " + clock_text(to) + "; write => " + clock_text(to) +
@@ -393,11 +369,18 @@ std::string describe(const Fault& fault)
     case FaultKind::kNoClockLines:
       return "the file was read as org, as its line " + text + " is one of org's, and it " +
              "holds no clock line; for a timesheet of text, give --input text";
-    case FaultKind::kInWithoutOut:
-      return "this i has no o: " + describe_next_in(fault) +
-             "; write o and the date and time it ended";
+    case FaultKind::kTimeclockUnread:
+      return "this timeclock line does not read from here; write i 2026/12/07 09:00:00 acme, "
+             "o 2026/12/07 11:30:00, or ; before a comment";
+    case FaultKind::kInThenIn:
+      return "this i has no o before the next i, at line " + std::to_string(from) + "; write o " +
+             "and the date and time it ended";
+    case FaultKind::kInAtEnd:
+      return "this i has no o before the file ends; write o and the date and time it ended";
     case FaultKind::kOutWithoutIn:
       return "this o has no i before it; write i and the date, time and account it began";
+    case FaultKind::kOutBeforeIn:
+      return "this o is before its i, at line " + std::to_string(from);
     // A total the writer wrote.
     case FaultKind::kTotalDiffers:
       return "this total, " + clock_text(from) + ", is not the sum of the entries since the " +
