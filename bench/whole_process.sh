@@ -213,6 +213,24 @@ make_site_sheet 10000000
 site=$sheet
 make_sheet 10000000 "$(dated_lines 28 '%s  (9:00,17:30) - 0:30  @acme')"
 tagged=$sheet
+# Org clock lines under tagged headings, two a day over 28 days; and the same days as a
+# timeclock file's i and o lines.
+make_sheet 10000000 "$(awk "$calendar"'BEGIN {
+  print "* Acme  :acme:"
+  for (i = 0; i < 28; i++) {
+    printf "** Website  :web:\n   CLOCK: [%s %s 09:00]--[%s %s 12:30] =>  3:30\n", iso(), day_name(), iso(), day_name()
+    printf "   CLOCK: [%s %s 13:15]--[%s %s 17:45] =>  4:30\n", iso(), day_name(), iso(), day_name()
+    next_day()
+  } }')"
+org=$sheet
+make_sheet 10000000 "$(awk "$calendar"'BEGIN {
+  for (i = 0; i < 28; i++) {
+    day = iso(); gsub("-", "/", day)
+    printf "i %s 09:00:00 acme:web  website\no %s 12:30:00\n", day, day
+    printf "i %s 13:15:00 acme:web  website\no %s 17:45:00\n", day, day
+    next_day()
+  } }')"
+timeclock=$sheet
 for sheet_program in "${sheet_programs[@]}"; do
   printf '\n%s\n' "${sheet_program#"$source_dir"/}"
   printf '%-22s %9s %12s %8s %8s\n' case bytes instr instr/B peak_KiB
@@ -231,6 +249,9 @@ for sheet_program in "${sheet_programs[@]}"; do
   measure_sheet "10 MB lundi 9h-12h30 / ..." "$french_short"
   measure_sheet "10 MB site days" "$site"
   measure_sheet "10 MB @acme, day csv" "$tagged" --by day --format csv
+  measure_sheet "10 MB org clock lines" "$org"
+  measure_sheet "... --by tag" "$org" --by tag
+  measure_sheet "10 MB timeclock" "$timeclock"
   per_byte=$large_per_byte
   peak=$large_peak
   awk -v a="$medium_per_byte" -v b="$per_byte" -v p="$medium_peak" -v q="$peak" -v s="$small_peak" \

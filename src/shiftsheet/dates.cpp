@@ -183,3 +183,20 @@ std::string_view heading_date(std::string_view text)
   std::string_view word = text.substr(begin, end - begin);
   return read_date(word, 0, date, fault);
 }
+
+std::size_t read_day(std::string_view text, std::size_t at, std::int64_t& day)
+{
+  Digits year = read_digits(text, at);
+  char mark = year.end < text.size() ? text[year.end] : '\0';
+  Digits month = read_digits(text, year.end + 1);
+  Digits days = read_digits(text, month.end + 1);
+  if ((mark != '-' && mark != '/') || year.length != kYearDigits || month.length != 2 ||
+      month.end >= text.size() || text[month.end] != mark || days.length != 2)
+    return 0;
+  Date date{static_cast<int>(year.value), static_cast<int>(month.value),
+            static_cast<int>(days.value)};
+  if (!is_date(date))
+    return 0;
+  day = day_number(date);
+  return days.end;
+}

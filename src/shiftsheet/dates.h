@@ -19,4 +19,8 @@ void date_name(Key by, std::int64_t key, std::string& name);
 // "## 2026-12-14" or "Montag, 14.12.2026"; empty where there is none.
 std::string_view heading_date(std::string_view text);
 
+// Into day, the day number of the date at text[at], written 2026-12-07 or 2026/12/07, where
+// it is one; where it ends, or 0 where there is none.
+std::size_t read_day(std::string_view text, std::size_t at, std::int64_t& day);
+
 #endif  // SHIFTSUM_SHIFTSHEET_DATES_H_

@@ -66,6 +66,17 @@ enum class FaultKind : std::uint8_t {
   kTwoDates,   // the dates text and other in one label
   kSlashDate,  // the date text, month first from and day first to, as 20261207; 0 where none
   kNoSuchDate,
+  // Faults of clock lines.
+  kClockUnread,      // a line of CLOCK: that does not read from its offset on
+  kClockRunning,     // an org clock with a start and no end
+  kClockBackwards,   // an org clock whose end, at its offset, is before its start
+  kClockDiffers,     // an org clock whose figure from is not its times' to
+  kNoClockLines,     // a file read as org from its first line, text, with no clock line
+  kTimeclockUnread,  // a timeclock line that does not read from its offset on
+  kInThenIn,         // a timeclock i whose o never came before the next i, at line from
+  kInAtEnd,          // a timeclock i whose o never came before the file's end
+  kOutWithoutIn,     // a timeclock o with no i open
+  kOutBeforeIn,      // a timeclock o before its i, at line from
   // A total the writer wrote, from, that is not the sum of the entries before it, to.
   kTotalDiffers,
   // Faults of files and of the run.

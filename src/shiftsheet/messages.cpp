@@ -15,6 +15,7 @@ namespace {
 constexpr std::int64_t kNineAm = 9 * kHour;                    // the start of an example's day
 constexpr const char* kSeeHelp = "; see 'shiftsheet --help'";  // after a command line's fault
 constexpr std::string_view kRange = "2147483647 minutes";      // what 32 bits hold
+constexpr std::string_view kOrgClock = "[2026-12-07 Mon 09:00]--[2026-12-07 Mon 11:30] =>  2:30";
 // The sums that may leave that range, of a kind from kEntryRange to kBalanceRange, in order.
 constexpr std::array<std::string_view, 6> kSums = {"the entry's total",      "the total",
                                                    "the rounded time",       "the balance carried",
@@ -352,6 +353,34 @@ std::string describe(const Fault& fault)
       return describe_slashes(fault);
     case FaultKind::kNoSuchDate:
       return text + " is not a date";
+    // Clock lines.
+    case FaultKind::kClockUnread:
+      return "this clock line does not read from here; write it as CLOCK: " +
+             std::string(kOrgClock);
+    case FaultKind::kClockRunning:
+      return "this clock is still running: it has no end; clock out, or write its end, as " +
+             std::string(kOrgClock);
+    case FaultKind::kClockBackwards:
+      return "this clock ends before it starts";
+    case FaultKind::kClockDiffers:
+      return "the time after =>, " + clock_text(from) + ", is not the time from the start to " +
+             "the end, " + clock_text(to) + "; write => " + clock_text(to) +
+             ", or mend the start or the end";
+    case FaultKind::kNoClockLines:
+      return "the file was read as org, as its line " + text + " is one of org's, and it " +
+             "holds no clock line; for a timesheet of text, give --input text";
+    case FaultKind::kTimeclockUnread:
+      return "this timeclock line does not read from here; write i 2026/12/07 09:00:00 acme, "
+             "o 2026/12/07 11:30:00, or ; before a comment";
+    case FaultKind::kInThenIn:
+      return "this i has no o before the next i, at line " + std::to_string(from) + "; write o " +
+             "and the date and time it ended";
+    case FaultKind::kInAtEnd:
+      return "this i has no o before the file ends; write o and the date and time it ended";
+    case FaultKind::kOutWithoutIn:
+      return "this o has no i before it; write i and the date, time and account it began";
+    case FaultKind::kOutBeforeIn:
+      return "this o is before its i, at line " + std::to_string(from);
     // A total the writer wrote.
     case FaultKind::kTotalDiffers:
       return "this total, " + clock_text(from) + ", is not the sum of the entries since the " +
