@@ -183,3 +183,23 @@ std::string_view heading_date(std::string_view text)
   std::string_view word = text.substr(begin, end - begin);
   return read_date(word, 0, date, fault);
 }
+
+bool cell_dates(std::string_view text, std::int64_t& day_first, std::int64_t& month_first)
+{
+  Date date;
+  Fault fault;
+  if (text.empty() || read_date(text, 0, date, fault).size() != text.size())
+    return false;
+  day_first = date_number(date);
+  month_first = day_first;
+  if (fault.kind == FaultKind::kSlashDate)
+    month_first = fault.from;
+  return true;
+}
+
+std::int64_t day_count(std::int64_t date)
+{
+  return day_number({static_cast<int>(date / kHundred / kHundred),
+                     static_cast<int>(date / kHundred % kHundred),
+                     static_cast<int>(date % kHundred)});
+}

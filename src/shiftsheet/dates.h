@@ -19,4 +19,12 @@ void date_name(Key by, std::int64_t key, std::string& name);
 // "## 2026-12-14" or "Montag, 14.12.2026"; empty where there is none.
 std::string_view heading_date(std::string_view text);
 
+// Into day_first and month_first, the readings of text, a table's date cell, as 20261207:
+// ISO and D.M.YYYY have one, the same in both, and D/M/YYYY two; 0 where a reading is no date.
+// False where text is not written as a date.
+bool cell_dates(std::string_view text, std::int64_t& day_first, std::int64_t& month_first);
+
+// The days from 0001-01-01 to date, a date as 20261207.
+std::int64_t day_count(std::int64_t date);
+
 #endif  // SHIFTSUM_SHIFTSHEET_DATES_H_

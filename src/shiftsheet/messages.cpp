@@ -357,6 +357,33 @@ std::string describe(const Fault& fault)
       return "this total, " + clock_text(from) + ", is not the sum of the entries since the " +
              "last total or the file's start, " + clock_text(fault.to) +
              "; a total written in the sheet is checked, never counted";
+    case FaultKind::kNoTimeColumn:
+      return "the table's header names no start, end nor duration; name one as Start, End or "
+             "Duration";
+    case FaultKind::kCellClock:
+      return text + " in the column " + other + " is no time of day; write it as 9:00 or 9am";
+    case FaultKind::kCellDuration:
+      return text + " in the column " + other + " is no time in whole minutes or seconds; " +
+             "write it as hours:minutes, as 1:30, or with its unit, as 90m or 1.5h";
+    case FaultKind::kCellDate:
+      return text + " in the column " + other + " is not a date; write it as 2026-12-07";
+    case FaultKind::kRowDisagrees:
+      written = clock_text(from / kHour);
+      if (from % kHour != 0)
+        written += (from % kHour < 10 ? ":0" : ":") + std::to_string(from % kHour);
+      return "the row's start to end, less its break, is " + written + ", but its " + other +
+             " is " + text + "; correct one of them";
+    case FaultKind::kRowEndsBefore:
+      if (fault.overnight)
+        return "the row ends at " + clock_text(to) + ", not after its start at " +
+               clock_text(from) + "; correct its end date or its end";
+      return "the row ends at " + clock_text(to) + ", not after its start at " + clock_text(from) +
+             "; for an end the next day, give --overnight or add an End date column";
+    case FaultKind::kRowNoTime:
+      return "the row has no start and end, nor a duration; fill them in, or empty the row";
+    case FaultKind::kBreakTooLong:
+      return "the row's break, " + clock_text(to) +
+             ", is longer than its time from start to end, " + clock_text(from);
     case FaultKind::kCannotRead:
       return (a.empty() ? text : escape(a)) + ": " + b;
     case FaultKind::kSpillWrite:

@@ -1,17 +1,560 @@
 #include "shiftsheet/table.h"
 
+#include <array>
+
+#include "core/time_values.h"
+#include "shiftsheet/characters.h"
+#include "shiftsheet/dates.h"
+#include "shiftsheet/lexer.h"
+#include "shiftsheet/reader.h"
 #include "shiftsheet/sheet.h"
+
+namespace {
+
+constexpr std::int64_t kMinute = 60;
+constexpr std::int64_t kHourSeconds = 3600;
+constexpr std::int64_t kDaySeconds = 86400;
+
+// The names of columns, in lower case, in English, German, French, Spanish, Dutch and Swedish,
+// and as Toggl Track and Clockify export them; a unit in parentheses after one is read apart.
+struct ColumnName {
+  std::string_view name;
+  Role role;
+  char unit;  // of a bare number, where the name says it
+};
+constexpr std::array<ColumnName, 56> kColumnNames = {{
+    {"date", Role::kDate, 0},
+    {"datum", Role::kDate, 0},
+    {"fecha", Role::kDate, 0},
+    {"start date", Role::kDate, 0},
+    {"start", Role::kStart, 0},
+    {"start time", Role::kStart, 0},
+    {"beginn", Role::kStart, 0},
+    {"d\xC3\xA9"
+     "but",
+     Role::kStart, 0},
+    {"inicio", Role::kStart, 0},
+    {"begin", Role::kStart, 0},
+    {"end", Role::kEnd, 0},
+    {"end time", Role::kEnd, 0},
+    {"ende", Role::kEnd, 0},
+    {"fin", Role::kEnd, 0},
+    {"eind", Role::kEnd, 0},
+    {"slut", Role::kEnd, 0},
+    {"end date", Role::kEndDate, 0},
+    {"break", Role::kBreak, 0},
+    {"pause", Role::kBreak, 0},
+    {"pausa", Role::kBreak, 0},
+    {"pauze", Role::kBreak, 0},
+    {"rast", Role::kBreak, 0},
+    {"duration", Role::kDuration, 0},
+    {"dauer", Role::kDuration, 0},
+    {"dur\xC3\xA9"
+     "e",
+     Role::kDuration, 0},
+    {"duraci\xC3\xB3n", Role::kDuration, 0},
+    {"duur", Role::kDuration, 0},
+    {"tid", Role::kDuration, 0},
+    {"hours", Role::kDuration, 'h'},
+    {"stunden", Role::kDuration, 'h'},
+    {"heures", Role::kDuration, 'h'},
+    {"horas", Role::kDuration, 'h'},
+    {"uren", Role::kDuration, 'h'},
+    {"timmar", Role::kDuration, 'h'},
+    {"project", Role::kProject, 0},
+    {"projekt", Role::kProject, 0},
+    {"projet", Role::kProject, 0},
+    {"proyecto", Role::kProject, 0},
+    {"client", Role::kClient, 0},
+    {"kunde", Role::kClient, 0},
+    {"cliente", Role::kClient, 0},
+    {"klant", Role::kClient, 0},
+    {"kund", Role::kClient, 0},
+    {"task", Role::kTask, 0},
+    {"description", Role::kDescription, 0},
+    {"beschreibung", Role::kDescription, 0},
+    {"notes", Role::kDescription, 0},
+    {"note", Role::kDescription, 0},
+    {"notiz", Role::kDescription, 0},
+    {"bemerkung", Role::kDescription, 0},
+    {"descripci\xC3\xB3n", Role::kDescription, 0},
+    {"omschrijving", Role::kDescription, 0},
+    {"beskrivning", Role::kDescription, 0},
+    {"tags", Role::kTags, 0},
+    {"taak", Role::kTask, 0},
+    {"aufgabe", Role::kTask, 0},
+}};
+
+std::string_view trim(std::string_view text)
+{
+  std::size_t begin = skip_blanks(text, 0);
+  std::size_t end = text.size();
+  while (end > begin && is_blank(text[end - 1]))
+    --end;
+  return text.substr(begin, end - begin);
+}
+
+// Whether text, in any case, is name.
+bool same_name(std::string_view text, std::string_view name)
+{
+  if (text.size() != name.size())
+    return false;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    if (lower(text[i]) != name[i])
+      return false;
+  }
+  return true;
+}
+
+// The column that a header's name, as "Break (min)", says; its role none where it is unknown.
+TableColumn column_of(std::string_view name)
+{
+  TableColumn column;
+  std::string_view unit;
+  std::size_t open = name.find('(');
+  if (open != std::string_view::npos && name.back() == ')') {
+    unit = trim(name.substr(open + 1, name.size() - open - 2));
+    name = trim(name.substr(0, open));
+  }
+  for (const ColumnName& known : kColumnNames) {
+    if (same_name(name, known.name))
+      column = {known.role, known.unit};
+  }
+  if (!unit.empty())
+    column.unit = same_name(unit, "decimal") ? 'h' : unit_word(unit);
+  return column;
+}
+
+bool is_time_role(Role role)
+{
+  return role == Role::kStart || role == Role::kEnd || role == Role::kDuration;
+}
+
+// Cuts text into the table's cells, as RFC 4180 quotes them; false where a quoted cell runs on
+// past the end of text.
+bool split_row(std::string_view text, char separator, Table& table)
+{
+  table.cells.clear();
+  table.offsets.clear();
+  std::size_t at = 0;
+  for (;;) {
+    table.offsets.push_back(at);
+    std::string& cell = table.cells.emplace_back();
+    std::size_t quote = skip_blanks(text, at);
+    if (quote < text.size() && text[quote] == '"') {
+      for (at = quote + 1;; at += 2) {
+        std::size_t end = text.find('"', at);
+        if (end == std::string_view::npos)
+          return false;
+        cell.append(text.substr(at, end - at + 1));
+        at = end;
+        if (end + 1 == text.size() || text[end + 1] != '"')
+          break;
+      }
+      cell.pop_back();
+      at = text.find(separator, at + 1);
+    } else {
+      std::size_t end = text.find(separator, at);
+      cell.assign(text.substr(at, end == std::string_view::npos ? end : end - at));
+      at = end;
+    }
+    if (at == std::string_view::npos)
+      return true;
+    ++at;
+  }
+}
+
+// The separator that parts the most names of line, a header: tab, ';' or ','.
+char separator_of(std::string_view line)
+{
+  char best = '\t';
+  std::size_t most = 0;
+  for (char separator : {'\t', ';', ','}) {
+    std::size_t count = 0;
+    bool quoted = false;
+    for (char c : line) {
+      quoted = quoted != (c == '"');
+      count += !quoted && c == separator ? 1 : 0;
+    }
+    if (count > most) {
+      most = count;
+      best = separator;
+    }
+  }
+  return best;
+}
+
+// Reads the header, line, into the table; false where it names no time.
+bool read_header(Table& table, std::string_view line)
+{
+  table.separator = separator_of(line);
+  split_row(line, table.separator, table);
+  bool timed = false;
+  for (const std::string& name : table.cells) {
+    table.columns.push_back(column_of(trim(name)));
+    table.names.emplace_back(trim(name));
+    timed = timed || is_time_role(table.columns.back().role);
+  }
+  return timed;
+}
+
+// A cell's time, in seconds, as a clock or a duration, and the precision it is written to.
+struct Time {
+  std::int64_t seconds = 0;
+  std::int64_t precision = kMinute;
+};
+
+// Reads cell, trimmed, as a clock where clock, or else as a duration whose bare number is in
+// unit; false where it is neither. Seconds after a clock's minutes, as 09:00:00, are cut out first.
+bool read_time(std::string_view cell, bool clock, char unit, std::string& scratch, Time& time)
+{
+  time = Time{};
+  std::size_t colon = cell.find(':');
+  std::size_t second = colon == std::string_view::npos ? colon : cell.find(':', colon + 1);
+  if (second != std::string_view::npos) {
+    Digits seconds = read_digits(cell, second + 1);
+    if (seconds.length != 2 || seconds.value >= kMinute)
+      return false;
+    scratch.assign(cell.substr(0, second)).append(cell.substr(seconds.end));
+    cell = scratch;
+    time.seconds = seconds.value;
+    time.precision = 1;
+  }
+  Token token;
+  Token end;
+  lex(cell, 0, token);
+  lex(cell, token.end, end);
+  if (end.kind != TokenKind::kEnd)
+    return false;
+  if (clock) {
+    time.seconds += token.minutes * kMinute;
+    return (token.kind == TokenKind::kClock ||
+            (token.kind == TokenKind::kNumber && token.mark == '.')) &&
+           token.time_of_day && token.minutes <= kDay;
+  }
+  if (token.kind == TokenKind::kClock && !token.meridiem && token.fraction == 2 &&
+      token.part < kHour) {
+    time.seconds += (token.hour * kHour + token.part) * kMinute;
+    return true;
+  }
+  if (token.kind == TokenKind::kDuration) {
+    time.seconds = token.minutes * kMinute;
+    return true;
+  }
+  constexpr std::array<std::int64_t, 3> kDecimals = {kHourSeconds, kHourSeconds / 10,
+                                                     kHourSeconds / kHundredths};
+  if (token.kind != TokenKind::kNumber || unit == '\0' || token.fraction > 2 ||
+      (unit == 'm' && token.fraction > 0))
+    return false;
+  time.seconds =
+      token.hour * (unit == 'h' ? kHourSeconds : kMinute) + token.part * kDecimals[token.fraction];
+  time.precision = token.fraction > 0 ? kDecimals[token.fraction] : kMinute;
+  return true;
+}
+
+// What a row holds, as its cells are read.
+struct Row {
+  std::string_view text;  // the row's text, for its faults
+  bool ok = true;
+  bool timed = false;  // its time is read, from its start and end or from a duration
+  bool start = false;
+  bool end = false;
+  bool night = false;          // its end date is a later one
+  std::int64_t days = 0;       // from its start's date to its end's
+  std::int64_t clock[2] = {};  // its start's and end's seconds
+  std::int64_t pause = 0;
+  std::int64_t seconds = 0;
+};
+
+void name_cell_fault(Sheet& sheet, Faults& faults, Row& row, std::size_t column, Fault& fault)
+{
+  fault.offset = sheet.table.offsets[column];
+  fault.other = sheet.table.names[column];
+  name_line_fault(faults, sheet.entry.file, sheet.entry.line, row.text, fault);
+  row.ok = false;
+}
+
+void fail_cell(Sheet& sheet, Faults& faults, Row& row, std::size_t column, FaultKind kind)
+{
+  Fault fault;
+  fault.kind = kind;
+  fault.text = trim(sheet.table.cells[column]);
+  name_cell_fault(sheet, faults, row, column, fault);
+}
+
+// Reads a date cell into the row's heading, settling the table's order of slash dates where
+// its day is over 12; an unsettled one stays as written.
+void read_date_cell(Sheet& sheet, Faults& faults, Row& row, std::size_t column, std::int64_t& date)
+{
+  Table& table = sheet.table;
+  std::string_view cell = trim(table.cells[column]);
+  std::int64_t day_first = 0;
+  std::int64_t month_first = 0;
+  if (!cell_dates(cell, day_first, month_first))
+    return fail_cell(sheet, faults, row, column, FaultKind::kCellDate);
+  if (table.order == '\0' && (day_first == 0 || month_first == 0) && day_first != month_first)
+    table.order = day_first != 0 ? 'd' : 'm';
+  date = table.order == 'm' ? month_first : day_first;
+  if (day_first != month_first && table.order == '\0')
+    date = -1;  // unsettled
+  if (date == 0)
+    fail_cell(sheet, faults, row, column, FaultKind::kCellDate);
+}
+
+// Checks a row's written figure in column against its time: it agrees where it is that time to
+// its own precision, as 1.28 hours is 1:17.
+void check_time(Sheet& sheet, Faults& faults, Row& row, std::size_t column, const Time& time)
+{
+  std::int64_t off = 2 * (row.seconds - time.seconds);
+  if (off >= -time.precision && off < time.precision)
+    return;
+  Fault fault;
+  fault.kind = FaultKind::kRowDisagrees;
+  fault.text = trim(sheet.table.cells[column]);
+  fault.from = row.seconds;
+  name_cell_fault(sheet, faults, row, column, fault);
+}
+
+// Reads the start, end and break cells of a row into it, and its dates into the entry's
+// heading; the cells it does not read as times go to the entry as they are.
+void read_cells(Sheet& sheet, Faults& faults, Row& row)
+{
+  Table& table = sheet.table;
+  Entry& entry = sheet.entry;
+  std::int64_t dates[2] = {};
+  std::size_t end_date = 0;
+  std::string_view description;
+  for (std::size_t i = 0; i < table.cells.size() && i < table.columns.size(); ++i) {
+    std::string_view cell = trim(table.cells[i]);
+    Role role = table.columns[i].role;
+    Time time;
+    if (cell.empty() || role == Role::kNone || role == Role::kDuration)
+      continue;
+    if (role == Role::kDate || role == Role::kEndDate) {
+      read_date_cell(sheet, faults, row, i, dates[role == Role::kEndDate ? 1 : 0]);
+      end_date = role == Role::kEndDate ? i : end_date;
+      if (role == Role::kDate)
+        entry.heading.assign(cell);
+    } else if (role == Role::kStart || role == Role::kEnd) {
+      if (!read_time(cell, true, '\0', table.scratch, time))
+        fail_cell(sheet, faults, row, i, FaultKind::kCellClock);
+      row.clock[role == Role::kEnd ? 1 : 0] = time.seconds;
+      (role == Role::kEnd ? row.end : row.start) = true;
+    } else if (role == Role::kBreak) {
+      if (!read_time(cell, false, table.columns[i].unit, table.scratch, time))
+        fail_cell(sheet, faults, row, i, FaultKind::kCellDuration);
+      row.pause = time.seconds;
+    } else if (role == Role::kProject || role == Role::kClient || role == Role::kTags) {
+      (role == Role::kProject  ? entry.project
+       : role == Role::kClient ? entry.client
+                               : entry.tag)
+          .assign(cell);
+    } else if (role == Role::kDescription) {
+      description = cell;
+    }
+  }
+  if (dates[0] > 0 && dates[1] > 0)
+    row.days = day_count(dates[1]) - day_count(dates[0]);
+  if (end_date != 0 && (dates[0] < 0 || dates[1] < 0) && dates[0] != dates[1]) {
+    Fault fault;
+    fault.kind = FaultKind::kSlashDate;
+    fault.text = trim(table.cells[end_date]);
+    cell_dates(fault.text, fault.to, fault.from);
+    name_cell_fault(sheet, faults, row, end_date, fault);
+  }
+  row.night = end_date != 0;
+  if (sheet.labels) {
+    entry.label.assign(entry.project.empty() ? entry.client : entry.project);
+    if (!description.empty())
+      entry.label.append(entry.label.empty() ? "" : ": ").append(description);
+  }
+}
+
+// Works out a row's time from its start and end less its break, and checks it against its
+// durations, or takes the first of them where it has no start and end.
+void read_times(Sheet& sheet, Faults& faults, Row& row)
+{
+  Table& table = sheet.table;
+  std::size_t first = table.offsets.size();  // the first duration column
+  if (row.start && row.end) {
+    row.seconds = row.days * kDaySeconds + row.clock[1] - row.clock[0];
+    if (row.seconds < 0 && !row.night && sheet.overnight)
+      row.seconds += kDaySeconds;
+    row.timed = row.seconds > 0;
+    row.seconds -= row.pause;
+  }
+  if (row.timed && row.seconds < 0) {
+    Fault fault;
+    fault.kind = FaultKind::kBreakTooLong;
+    fault.from = (row.seconds + row.pause) / kMinute;
+    fault.to = row.pause / kMinute;
+    return name_cell_fault(sheet, faults, row, 0, fault);
+  }
+  for (std::size_t i = 0; i < table.cells.size() && i < table.columns.size(); ++i) {
+    Role role = table.columns[i].role;
+    first =
+        (role == Role::kStart || role == Role::kEnd) && first == table.offsets.size() ? i : first;
+    std::string_view cell = trim(table.cells[i]);
+    Time time;
+    if (role != Role::kDuration || cell.empty() || !row.ok)
+      continue;
+    if (!read_time(cell, false, table.columns[i].unit, table.scratch, time) ||
+        (!row.timed && time.seconds % kMinute != 0 && time.precision > 1))
+      return fail_cell(sheet, faults, row, i, FaultKind::kCellDuration);
+    if (row.timed)
+      check_time(sheet, faults, row, i, time);
+    row.seconds = row.timed ? row.seconds : time.seconds;
+    row.timed = true;
+  }
+  if (!row.ok || row.timed)
+    return;
+  Fault fault;
+  fault.kind = row.start && row.end ? FaultKind::kRowEndsBefore : FaultKind::kRowNoTime;
+  fault.from = row.clock[0] / kMinute;
+  fault.to = row.clock[1] / kMinute;
+  fault.overnight = row.night;
+  name_cell_fault(sheet, faults, row, first < table.offsets.size() ? first : 0, fault);
+}
+
+// Reads the next row's text into row, joining the lines of a quoted cell that runs on, and
+// cuts it into cells; false at the end of the file.
+bool cut_row(Sheet& sheet, Faults& faults, Row& row)
+{
+  Table& table = sheet.table;
+  if (!next_text(sheet, faults))
+    return false;
+  sheet.entry.line = sheet.number;
+  row.text = sheet.text;
+  while (!split_row(row.text, table.separator, table)) {
+    if (row.text.data() != table.row.data())
+      table.row.assign(sheet.text);
+    if (!next_text(sheet, faults))
+      break;
+    table.row.append("\n").append(sheet.text);
+    row.text = table.row;
+  }
+  return true;
+}
+
+// Checks a Total row, the writer's own, against the rows since the last; it is never counted.
+void check_total(Sheet& sheet, Faults& faults, Row& row)
+{
+  Table& table = sheet.table;
+  for (std::size_t i = 0; i < table.cells.size() && i < table.columns.size(); ++i) {
+    std::string_view cell = trim(table.cells[i]);
+    Time time;
+    if (table.columns[i].role != Role::kDuration || cell.empty())
+      continue;
+    if (!read_time(cell, false, table.columns[i].unit, table.scratch, time))
+      return fail_cell(sheet, faults, row, i, FaultKind::kCellDuration);
+    row.seconds = table.since;
+    if (table.since_ok)
+      check_time(sheet, faults, row, i, time);
+    break;
+  }
+  table.since = 0;
+  table.since_ok = true;
+}
+
+// Whether the row read has only empty cells.
+bool is_empty_row(const Table& table)
+{
+  for (const std::string& cell : table.cells) {
+    if (!trim(cell).empty())
+      return false;
+  }
+  return true;
+}
+
+// Reads the next row into sheet.entry; false where it is no entry: empty, a total, or at fault.
+bool read_row(Sheet& sheet, Faults& faults, Row& row)
+{
+  Table& table = sheet.table;
+  Entry& entry = sheet.entry;
+  if (is_empty_row(table))
+    return false;
+  if (is_total(table.cells[0]) || (table.cells.size() > 1 && is_total(table.cells[1]))) {
+    check_total(sheet, faults, row);
+    return false;
+  }
+  entry.heading.clear();
+  entry.project.clear();
+  entry.client.clear();
+  entry.tag.clear();
+  entry.dated = false;
+  read_cells(sheet, faults, row);
+  read_times(sheet, faults, row);
+  table.since_ok = table.since_ok && row.ok && fits_32_bits(table.since + row.seconds);
+  table.since += table.since_ok ? row.seconds : 0;
+  if (row.ok && !fits_32_bits(row.seconds / kMinute)) {
+    Fault fault;
+    fault.kind = FaultKind::kEntryRange;
+    name_line_fault(faults, entry.file, entry.line, row.text, fault);
+    return false;
+  }
+  entry.dated = !entry.heading.empty();
+  entry.column = 1;
+  entry.minutes = row.ok ? carry_seconds(sheet, row.seconds) : 0;
+  return row.ok;
+}
+
+// Writes heading, a date cell as written, as its ISO date where the table's order reads it;
+// it stays as written where it could be either, for the fault of --by day to name both.
+void settle(const Table& table, std::string& heading)
+{
+  std::int64_t day_first = 0;
+  std::int64_t month_first = 0;
+  if (!cell_dates(heading, day_first, month_first) ||
+      (day_first != month_first && table.order == '\0'))
+    return;
+  date_name(Key::kDay, table.order == 'm' ? month_first : day_first, heading);
+}
+
+}  // namespace
 
 bool is_table_header(std::string_view line)
 {
-  (void)line;
-  return false;
+  Table table;
+  return !line.empty() && line[0] != '#' && read_header(table, line);
 }
 
 bool next_row(Sheet& sheet, Entry& entry, Faults& faults)
 {
-  (void)entry;
-  while (next_text(sheet, faults)) {
+  Table& table = sheet.table;
+  Row row;
+  if (table.columns.empty() && cut_row(sheet, faults, row) && !read_header(table, sheet.text)) {
+    Fault fault;
+    fault.kind = FaultKind::kNoTimeColumn;
+    name_line_fault(faults, sheet.entry.file, sheet.number, sheet.text, fault);
+    sheet.done = true;
   }
-  return false;
+  for (;;) {
+    if (table.handed < table.held.size() && (table.order != '\0' || sheet.done)) {
+      settle(table, table.held[table.handed].heading);
+      hand_on(table.held[table.handed++], entry);
+      return true;
+    }
+    if (table.handed == table.held.size()) {
+      table.held.clear();
+      table.handed = 0;
+    }
+    if (sheet.done)
+      return false;
+    row = Row{};
+    if (!cut_row(sheet, faults, row)) {
+      sheet.done = true;
+      continue;
+    }
+    if (!read_row(sheet, faults, row))
+      continue;
+    std::string_view heading = sheet.entry.heading;
+    if (sheet.labels && (!table.held.empty() ||
+                         (table.order == '\0' && heading.find('/') != std::string_view::npos))) {
+      table.held.push_back(sheet.entry);
+      continue;
+    }
+    settle(table, sheet.entry.heading);
+    hand_on(sheet.entry, entry);
+    return true;
+  }
 }
