@@ -264,6 +264,7 @@ struct Row {
   std::int64_t clock[2] = {};  // its start's and end's seconds
   std::int64_t pause = 0;
   std::int64_t seconds = 0;
+  std::size_t column = 0;  // its last start or end cell, where its faults of time are named
 };
 
 void name_cell_fault(Sheet& sheet, Faults& faults, Row& row, std::size_t column, Fault& fault)
@@ -340,6 +341,7 @@ void read_cells(Sheet& sheet, Faults& faults, Row& row)
         fail_cell(sheet, faults, row, i, FaultKind::kCellClock);
       row.clock[role == Role::kEnd ? 1 : 0] = time.seconds;
       (role == Role::kEnd ? row.end : row.start) = true;
+      row.column = i;
     } else if (role == Role::kBreak) {
       if (!read_time(cell, false, table.columns[i].unit, table.scratch, time))
         fail_cell(sheet, faults, row, i, FaultKind::kCellDuration);
@@ -375,7 +377,6 @@ void read_cells(Sheet& sheet, Faults& faults, Row& row)
 void read_times(Sheet& sheet, Faults& faults, Row& row)
 {
   Table& table = sheet.table;
-  std::size_t first = table.offsets.size();  // the first duration column
   if (row.start && row.end) {
     row.seconds = row.days * kDaySeconds + row.clock[1] - row.clock[0];
     if (row.seconds < 0 && !row.night && sheet.overnight)
@@ -392,8 +393,6 @@ void read_times(Sheet& sheet, Faults& faults, Row& row)
   }
   for (std::size_t i = 0; i < table.cells.size() && i < table.columns.size(); ++i) {
     Role role = table.columns[i].role;
-    first =
-        (role == Role::kStart || role == Role::kEnd) && first == table.offsets.size() ? i : first;
     std::string_view cell = trim(table.cells[i]);
     Time time;
     if (role != Role::kDuration || cell.empty() || !row.ok)
@@ -413,7 +412,7 @@ void read_times(Sheet& sheet, Faults& faults, Row& row)
   fault.from = row.clock[0] / kMinute;
   fault.to = row.clock[1] / kMinute;
   fault.overnight = row.night;
-  name_cell_fault(sheet, faults, row, first < table.offsets.size() ? first : 0, fault);
+  name_cell_fault(sheet, faults, row, row.column, fault);
 }
 
 // Reads the next row's text into row, joining the lines of a quoted cell that runs on, and
