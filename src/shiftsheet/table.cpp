@@ -263,6 +263,7 @@ struct Row {
   std::int64_t days = 0;       // from its start's date to its end's
   std::int64_t clock[2] = {};  // its start's and end's seconds
   std::int64_t pause = 0;
+  std::size_t pause_column = 0;
   std::int64_t seconds = 0;
   std::size_t column = 0;  // its last start or end cell, where its faults of time are named
 };
@@ -302,12 +303,17 @@ void read_date_cell(Sheet& sheet, Faults& faults, Row& row, std::size_t column, 
     fail_cell(sheet, faults, row, column, FaultKind::kCellDate);
 }
 
-// Checks a row's written figure in column against its time: it agrees where it is that time to
-// its own precision, as 1.28 hours is 1:17.
+// Whether a written figure, time, is seconds to its own precision, as 1.28 hours is 1:17.
+bool agrees(std::int64_t seconds, const Time& time)
+{
+  std::int64_t off = 2 * (seconds - time.seconds);
+  return off >= -time.precision && off < time.precision;
+}
+
+// Checks a row's written figure in column against its time.
 void check_time(Sheet& sheet, Faults& faults, Row& row, std::size_t column, const Time& time)
 {
-  std::int64_t off = 2 * (row.seconds - time.seconds);
-  if (off >= -time.precision && off < time.precision)
+  if (agrees(row.seconds, time))
     return;
   Fault fault;
   fault.kind = FaultKind::kRowDisagrees;
@@ -323,7 +329,7 @@ void read_cells(Sheet& sheet, Faults& faults, Row& row)
   Table& table = sheet.table;
   Entry& entry = sheet.entry;
   std::int64_t dates[2] = {};
-  std::size_t end_date = 0;
+  std::size_t at[2] = {};  // the date's and the end date's columns
   std::string_view description;
   for (std::size_t i = 0; i < table.cells.size() && i < table.columns.size(); ++i) {
     std::string_view cell = trim(table.cells[i]);
@@ -333,7 +339,7 @@ void read_cells(Sheet& sheet, Faults& faults, Row& row)
       continue;
     if (role == Role::kDate || role == Role::kEndDate) {
       read_date_cell(sheet, faults, row, i, dates[role == Role::kEndDate ? 1 : 0]);
-      end_date = role == Role::kEndDate ? i : end_date;
+      at[role == Role::kEndDate ? 1 : 0] = i;
       if (role == Role::kDate)
         entry.heading.assign(cell);
     } else if (role == Role::kStart || role == Role::kEnd) {
@@ -346,6 +352,7 @@ void read_cells(Sheet& sheet, Faults& faults, Row& row)
       if (!read_time(cell, false, table.columns[i].unit, table.scratch, time))
         fail_cell(sheet, faults, row, i, FaultKind::kCellDuration);
       row.pause = time.seconds;
+      row.pause_column = i;
     } else if (role == Role::kProject || role == Role::kClient || role == Role::kTags) {
       (role == Role::kProject  ? entry.project
        : role == Role::kClient ? entry.client
@@ -357,7 +364,9 @@ void read_cells(Sheet& sheet, Faults& faults, Row& row)
   }
   if (dates[0] > 0 && dates[1] > 0)
     row.days = day_count(dates[1]) - day_count(dates[0]);
-  if (end_date != 0 && (dates[0] < 0 || dates[1] < 0) && dates[0] != dates[1]) {
+  std::size_t end_date = at[1];
+  if (end_date != 0 && (dates[0] < 0 || dates[1] < 0) &&
+      trim(table.cells[at[0]]) != trim(table.cells[end_date])) {
     Fault fault;
     fault.kind = FaultKind::kSlashDate;
     fault.text = trim(table.cells[end_date]);
@@ -377,6 +386,8 @@ void read_cells(Sheet& sheet, Faults& faults, Row& row)
 void read_times(Sheet& sheet, Faults& faults, Row& row)
 {
   Table& table = sheet.table;
+  if (!row.ok)
+    return;
   if (row.start && row.end) {
     row.seconds = row.days * kDaySeconds + row.clock[1] - row.clock[0];
     if (row.seconds < 0 && !row.night && sheet.overnight)
@@ -389,13 +400,13 @@ void read_times(Sheet& sheet, Faults& faults, Row& row)
     fault.kind = FaultKind::kBreakTooLong;
     fault.from = (row.seconds + row.pause) / kMinute;
     fault.to = row.pause / kMinute;
-    return name_cell_fault(sheet, faults, row, 0, fault);
+    return name_cell_fault(sheet, faults, row, row.pause_column, fault);
   }
   for (std::size_t i = 0; i < table.cells.size() && i < table.columns.size(); ++i) {
     Role role = table.columns[i].role;
     std::string_view cell = trim(table.cells[i]);
     Time time;
-    if (role != Role::kDuration || cell.empty() || !row.ok)
+    if (role != Role::kDuration || cell.empty())
       continue;
     if (!read_time(cell, false, table.columns[i].unit, table.scratch, time) ||
         (!row.timed && time.seconds % kMinute != 0 && time.precision > 1))
@@ -446,9 +457,13 @@ void check_total(Sheet& sheet, Faults& faults, Row& row)
       continue;
     if (!read_time(cell, false, table.columns[i].unit, table.scratch, time))
       return fail_cell(sheet, faults, row, i, FaultKind::kCellDuration);
-    row.seconds = table.since;
-    if (table.since_ok)
-      check_time(sheet, faults, row, i, time);
+    if (table.since_ok && !agrees(table.since, time)) {
+      Fault fault;
+      fault.kind = FaultKind::kTotalDiffers;
+      fault.from = time.seconds / kMinute;
+      fault.to = table.since / kMinute;
+      name_cell_fault(sheet, faults, row, i, fault);
+    }
     break;
   }
   table.since = 0;
