@@ -381,6 +381,8 @@ std::string describe(const Fault& fault)
              "; for an end the next day, give --overnight or add an End date column";
     case FaultKind::kRowNoTime:
       return "the row has no start and end, nor a duration; fill them in, or empty the row";
+    case FaultKind::kUnclosedQuote:
+      return "the quote that begins this cell is not closed before the file ends; close it";
     case FaultKind::kBreakTooLong:
       return "the row's break, " + clock_text(to) +
              ", is longer than its time from start to end, " + clock_text(from);

@@ -427,7 +427,7 @@ void read_times(Sheet& sheet, Faults& faults, Row& row)
 }
 
 // Reads the next row's text into row, joining the lines of a quoted cell that runs on, and
-// cuts it into cells; false at the end of the file.
+// cuts it into cells; false at the end of the file, or where it ends in a quoted cell.
 bool cut_row(Sheet& sheet, Faults& faults, Row& row)
 {
   Table& table = sheet.table;
@@ -438,8 +438,14 @@ bool cut_row(Sheet& sheet, Faults& faults, Row& row)
   while (!split_row(row.text, table.separator, table)) {
     if (row.text.data() != table.row.data())
       table.row.assign(sheet.text);
-    if (!next_text(sheet, faults))
-      break;
+    if (!next_text(sheet, faults)) {
+      // The file ends in a quoted cell: its row is cut short, and is not read.
+      Fault fault;
+      fault.kind = FaultKind::kUnclosedQuote;
+      fault.offset = table.offsets.back();
+      name_line_fault(faults, sheet.entry.file, sheet.entry.line, row.text, fault);
+      return false;
+    }
     table.row.append("\n").append(sheet.text);
     row.text = table.row;
   }
