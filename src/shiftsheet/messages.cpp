@@ -170,6 +170,25 @@ std::string describe_slashes(const Fault& fault)
   return quote(fault.text) + " could be month or day first; write " + readings;
 }
 
+// A row's time that is not as written: a duration beside its times, from in seconds, or an
+// end not after its start.
+std::string describe_row_time(const Fault& fault)
+{
+  std::int64_t from = fault.from;
+  if (fault.kind == FaultKind::kRowDisagrees) {
+    std::string written = clock_text(from / kHour);
+    if (from % kHour != 0)
+      written += (from % kHour < 10 ? ":0" : ":") + std::to_string(from % kHour);
+    return "the row's start to end, less its break, is " + written + ", but its " +
+           quote(fault.other) + " is " + quote(fault.text) + "; correct one of them";
+  }
+  std::string shown =
+      "the row ends at " + clock_text(fault.to) + ", not after its start at " + clock_text(from);
+  if (fault.overnight)
+    return shown + "; correct its end date or its end";
+  return shown + "; for an end the next day, give --overnight or add an End date column";
+}
+
 }  // namespace
 
 std::string describe(const Fault& fault)
@@ -368,17 +387,8 @@ std::string describe(const Fault& fault)
     case FaultKind::kCellDate:
       return text + " in the column " + other + " is not a date; write it as 2026-12-07";
     case FaultKind::kRowDisagrees:
-      written = clock_text(from / kHour);
-      if (from % kHour != 0)
-        written += (from % kHour < 10 ? ":0" : ":") + std::to_string(from % kHour);
-      return "the row's start to end, less its break, is " + written + ", but its " + other +
-             " is " + text + "; correct one of them";
     case FaultKind::kRowEndsBefore:
-      if (fault.overnight)
-        return "the row ends at " + clock_text(to) + ", not after its start at " +
-               clock_text(from) + "; correct its end date or its end";
-      return "the row ends at " + clock_text(to) + ", not after its start at " + clock_text(from) +
-             "; for an end the next day, give --overnight or add an End date column";
+      return describe_row_time(fault);
     case FaultKind::kRowNoTime:
       return "the row has no start and end, nor a duration; fill them in, or empty the row";
     case FaultKind::kUnclosedQuote:

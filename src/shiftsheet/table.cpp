@@ -259,9 +259,12 @@ struct Row {
   bool timed = false;  // its time is read, from its start and end or from a duration
   bool start = false;
   bool end = false;
-  bool night = false;          // its end date is a later one
-  std::int64_t days = 0;       // from its start's date to its end's
-  std::int64_t clock[2] = {};  // its start's and end's seconds
+  bool night = false;                      // its end date is a later one
+  std::int64_t days = 0;                   // from its start's date to its end's
+  std::array<std::int64_t, 2> clock = {};  // its start's and end's seconds
+  std::array<std::int64_t, 2> dates = {};  // its start's and end's dates, -1 where unsettled
+  std::array<std::size_t, 2> at = {};      // their columns
+  std::string_view description;
   std::int64_t pause = 0;
   std::size_t pause_column = 0;
   std::int64_t seconds = 0;
@@ -322,46 +325,55 @@ void check_time(Sheet& sheet, Faults& faults, Row& row, std::size_t column, cons
   name_cell_fault(sheet, faults, row, column, fault);
 }
 
-// Reads the start, end and break cells of a row into it, and its dates into the entry's
-// heading; the cells it does not read as times go to the entry as they are.
+// Reads cell, of column i, into the row: a date, a time, or the entry's words as they are.
+void read_cell(Sheet& sheet, Faults& faults, Row& row, std::size_t i, std::string_view cell)
+{
+  Table& table = sheet.table;
+  Entry& entry = sheet.entry;
+  Role role = table.columns[i].role;
+  std::size_t end = role == Role::kEndDate || role == Role::kEnd ? 1 : 0;
+  Time time;
+  if (role == Role::kDate || role == Role::kEndDate) {
+    read_date_cell(sheet, faults, row, i, row.dates[end]);
+    row.at[end] = i;
+    if (role == Role::kDate)
+      entry.heading.assign(cell);
+  } else if (role == Role::kStart || role == Role::kEnd) {
+    if (!read_time(cell, true, '\0', table.scratch, time))
+      fail_cell(sheet, faults, row, i, FaultKind::kCellClock);
+    row.clock[end] = time.seconds;
+    (end == 1 ? row.end : row.start) = true;
+    row.column = i;
+  } else if (role == Role::kBreak) {
+    if (!read_time(cell, false, table.columns[i].unit, table.scratch, time))
+      fail_cell(sheet, faults, row, i, FaultKind::kCellDuration);
+    row.pause = time.seconds;
+    row.pause_column = i;
+  } else if (role == Role::kProject) {
+    entry.project.assign(cell);
+  } else if (role == Role::kClient) {
+    entry.client.assign(cell);
+  } else if (role == Role::kTags) {
+    entry.tag.assign(cell);
+  } else if (role == Role::kDescription) {
+    row.description = cell;
+  }
+}
+
+// Reads the cells of a row other than its durations into it, and its dates into the entry's
+// heading; an end date other than its start's, which an unsettled order of slash dates could
+// read two ways, is a fault.
 void read_cells(Sheet& sheet, Faults& faults, Row& row)
 {
   Table& table = sheet.table;
   Entry& entry = sheet.entry;
-  std::int64_t dates[2] = {};
-  std::size_t at[2] = {};  // the date's and the end date's columns
-  std::string_view description;
   for (std::size_t i = 0; i < table.cells.size() && i < table.columns.size(); ++i) {
     std::string_view cell = trim(table.cells[i]);
-    Role role = table.columns[i].role;
-    Time time;
-    if (cell.empty() || role == Role::kNone || role == Role::kDuration)
-      continue;
-    if (role == Role::kDate || role == Role::kEndDate) {
-      read_date_cell(sheet, faults, row, i, dates[role == Role::kEndDate ? 1 : 0]);
-      at[role == Role::kEndDate ? 1 : 0] = i;
-      if (role == Role::kDate)
-        entry.heading.assign(cell);
-    } else if (role == Role::kStart || role == Role::kEnd) {
-      if (!read_time(cell, true, '\0', table.scratch, time))
-        fail_cell(sheet, faults, row, i, FaultKind::kCellClock);
-      row.clock[role == Role::kEnd ? 1 : 0] = time.seconds;
-      (role == Role::kEnd ? row.end : row.start) = true;
-      row.column = i;
-    } else if (role == Role::kBreak) {
-      if (!read_time(cell, false, table.columns[i].unit, table.scratch, time))
-        fail_cell(sheet, faults, row, i, FaultKind::kCellDuration);
-      row.pause = time.seconds;
-      row.pause_column = i;
-    } else if (role == Role::kProject || role == Role::kClient || role == Role::kTags) {
-      (role == Role::kProject  ? entry.project
-       : role == Role::kClient ? entry.client
-                               : entry.tag)
-          .assign(cell);
-    } else if (role == Role::kDescription) {
-      description = cell;
-    }
+    if (!cell.empty() && table.columns[i].role != Role::kDuration)
+      read_cell(sheet, faults, row, i, cell);
   }
+  const std::array<std::int64_t, 2>& dates = row.dates;
+  const std::array<std::size_t, 2>& at = row.at;
   if (dates[0] > 0 && dates[1] > 0)
     row.days = day_count(dates[1]) - day_count(dates[0]);
   std::size_t end_date = at[1];
@@ -376,8 +388,8 @@ void read_cells(Sheet& sheet, Faults& faults, Row& row)
   row.night = end_date != 0;
   if (sheet.labels) {
     entry.label.assign(entry.project.empty() ? entry.client : entry.project);
-    if (!description.empty())
-      entry.label.append(entry.label.empty() ? "" : ": ").append(description);
+    if (!row.description.empty())
+      entry.label.append(entry.label.empty() ? "" : ": ").append(row.description);
   }
 }
 
