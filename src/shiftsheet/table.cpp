@@ -1,6 +1,7 @@
 #include "shiftsheet/table.h"
 
 #include <array>
+#include <deque>
 
 #include "core/time_values.h"
 #include "shiftsheet/characters.h"
@@ -130,8 +131,25 @@ bool is_time_role(Role role)
   return role == Role::kStart || role == Role::kEnd || role == Role::kDuration;
 }
 
-// Cuts text into the table's cells, as RFC 4180 quotes them; false where a quoted cell runs on
-// past the end of text.
+// The quoted cell at text[at], its quotes at at and at end: within text, or else, where it
+// holds doubled quotes, in its own string in unquoted.
+std::string_view unquote(std::string_view text, std::size_t at, std::size_t end,
+                         std::deque<std::string>& unquoted, std::size_t cell)
+{
+  std::string_view inside = text.substr(at + 1, end - at - 1);
+  if (inside.find('"') == std::string_view::npos)
+    return trim(inside);
+  while (unquoted.size() <= cell)
+    unquoted.emplace_back();  // which keeps the strings before in their place
+  std::string& out = unquoted[cell];
+  out.clear();
+  for (std::size_t i = 0; i < inside.size(); i += inside[i] == '"' ? 2 : 1)
+    out += inside[i];
+  return trim(out);
+}
+
+// Cuts text into the table's cells, trimmed, as RFC 4180 quotes them; false where a quoted
+// cell runs on past the end of text.
 bool split_row(std::string_view text, char separator, Table& table)
 {
   table.cells.clear();
@@ -139,24 +157,22 @@ bool split_row(std::string_view text, char separator, Table& table)
   std::size_t at = 0;
   for (;;) {
     table.offsets.push_back(at);
-    std::string& cell = table.cells.emplace_back();
     std::size_t quote = skip_blanks(text, at);
+    std::size_t end = quote;
     if (quote < text.size() && text[quote] == '"') {
-      for (at = quote + 1;; at += 2) {
-        std::size_t end = text.find('"', at);
-        if (end == std::string_view::npos)
-          return false;
-        cell.append(text.substr(at, end - at + 1));
-        at = end;
-        if (end + 1 == text.size() || text[end + 1] != '"')
-          break;
-      }
-      cell.pop_back();
-      at = text.find(separator, at + 1);
+      // A doubled quote inside is a quote: the cell ends at a quote that no other follows.
+      do
+        end = text.find('"', end + 1);
+      while (end != std::string_view::npos && end + 1 < text.size() && text[end + 1] == '"' &&
+             ++end);
+      if (end == std::string_view::npos)
+        return false;
+      table.cells.push_back(unquote(text, quote, end, table.unquoted, table.cells.size()));
+      at = text.find(separator, end);
     } else {
-      std::size_t end = text.find(separator, at);
-      cell.assign(text.substr(at, end == std::string_view::npos ? end : end - at));
-      at = end;
+      at = text.find(separator, at);
+      table.cells.push_back(
+          trim(text.substr(quote, at == std::string_view::npos ? at : at - quote)));
     }
     if (at == std::string_view::npos)
       return true;
@@ -190,9 +206,9 @@ bool read_header(Table& table, std::string_view line)
   table.separator = separator_of(line);
   split_row(line, table.separator, table);
   bool timed = false;
-  for (const std::string& name : table.cells) {
-    table.columns.push_back(column_of(trim(name)));
-    table.names.emplace_back(trim(name));
+  for (std::string_view name : table.cells) {
+    table.columns.push_back(column_of(name));
+    table.names.emplace_back(name);
     timed = timed || is_time_role(table.columns.back().role);
   }
   return timed;
@@ -283,7 +299,7 @@ void fail_cell(Sheet& sheet, Faults& faults, Row& row, std::size_t column, Fault
 {
   Fault fault;
   fault.kind = kind;
-  fault.text = trim(sheet.table.cells[column]);
+  fault.text = sheet.table.cells[column];
   name_cell_fault(sheet, faults, row, column, fault);
 }
 
@@ -292,7 +308,7 @@ void fail_cell(Sheet& sheet, Faults& faults, Row& row, std::size_t column, Fault
 void read_date_cell(Sheet& sheet, Faults& faults, Row& row, std::size_t column, std::int64_t& date)
 {
   Table& table = sheet.table;
-  std::string_view cell = trim(table.cells[column]);
+  std::string_view cell = table.cells[column];
   std::int64_t day_first = 0;
   std::int64_t month_first = 0;
   if (!cell_dates(cell, day_first, month_first))
@@ -320,7 +336,7 @@ void check_time(Sheet& sheet, Faults& faults, Row& row, std::size_t column, cons
     return;
   Fault fault;
   fault.kind = FaultKind::kRowDisagrees;
-  fault.text = trim(sheet.table.cells[column]);
+  fault.text = sheet.table.cells[column];
   fault.from = row.seconds;
   name_cell_fault(sheet, faults, row, column, fault);
 }
@@ -368,7 +384,7 @@ void read_cells(Sheet& sheet, Faults& faults, Row& row)
   Table& table = sheet.table;
   Entry& entry = sheet.entry;
   for (std::size_t i = 0; i < table.cells.size() && i < table.columns.size(); ++i) {
-    std::string_view cell = trim(table.cells[i]);
+    std::string_view cell = table.cells[i];
     if (!cell.empty() && table.columns[i].role != Role::kDuration)
       read_cell(sheet, faults, row, i, cell);
   }
@@ -378,10 +394,10 @@ void read_cells(Sheet& sheet, Faults& faults, Row& row)
     row.days = day_count(dates[1]) - day_count(dates[0]);
   std::size_t end_date = at[1];
   if (end_date != 0 && (dates[0] < 0 || dates[1] < 0) &&
-      trim(table.cells[at[0]]) != trim(table.cells[end_date])) {
+      table.cells[at[0]] != table.cells[end_date]) {
     Fault fault;
     fault.kind = FaultKind::kSlashDate;
-    fault.text = trim(table.cells[end_date]);
+    fault.text = table.cells[end_date];
     cell_dates(fault.text, fault.to, fault.from);
     name_cell_fault(sheet, faults, row, end_date, fault);
   }
@@ -416,7 +432,7 @@ void read_times(Sheet& sheet, Faults& faults, Row& row)
   }
   for (std::size_t i = 0; i < table.cells.size() && i < table.columns.size(); ++i) {
     Role role = table.columns[i].role;
-    std::string_view cell = trim(table.cells[i]);
+    std::string_view cell = table.cells[i];
     Time time;
     if (role != Role::kDuration || cell.empty())
       continue;
@@ -469,7 +485,7 @@ void check_total(Sheet& sheet, Faults& faults, Row& row)
 {
   Table& table = sheet.table;
   for (std::size_t i = 0; i < table.cells.size() && i < table.columns.size(); ++i) {
-    std::string_view cell = trim(table.cells[i]);
+    std::string_view cell = table.cells[i];
     Time time;
     if (table.columns[i].role != Role::kDuration || cell.empty())
       continue;
@@ -491,8 +507,8 @@ void check_total(Sheet& sheet, Faults& faults, Row& row)
 // Whether the row read has only empty cells.
 bool is_empty_row(const Table& table)
 {
-  for (const std::string& cell : table.cells) {
-    if (!trim(cell).empty())
+  for (std::string_view cell : table.cells) {
+    if (!cell.empty())
       return false;
   }
   return true;

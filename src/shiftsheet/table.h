@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,16 +37,17 @@ struct TableColumn {
 // A table's columns, as its header names them, and what its rows read so far leave open.
 struct Table {
   char separator = ',';
-  std::vector<TableColumn> columns;  // empty until the header is read
-  std::vector<std::string> names;    // as the header writes them
-  std::vector<std::string> cells;    // the row read, unquoted
-  std::vector<std::size_t> offsets;  // where each cell begins in the row's text
-  std::string row;                   // a row whose quoted cell runs over several lines
-  std::string scratch;               // a cell without its seconds
-  char order = '\0';                 // slash dates: 'd' day first, 'm' month first, or unknown
-  std::vector<Entry> held;           // rows whose dates wait for the order, in order
-  std::size_t handed = 0;            // the held rows handed on
-  std::int64_t since = 0;            // the seconds of the rows since the last total
+  std::vector<TableColumn> columns;     // empty until the header is read
+  std::vector<std::string> names;       // as the header writes them
+  std::vector<std::string_view> cells;  // the row read, trimmed and unquoted
+  std::deque<std::string> unquoted;     // cells that held doubled quotes, by their place
+  std::vector<std::size_t> offsets;     // where each cell begins in the row's text
+  std::string row;                      // a row whose quoted cell runs over several lines
+  std::string scratch;                  // a cell without its seconds
+  char order = '\0';                    // slash dates: 'd' day first, 'm' month first, or unknown
+  std::vector<Entry> held;              // rows whose dates wait for the order, in order
+  std::size_t handed = 0;               // the held rows handed on
+  std::int64_t since = 0;               // the seconds of the rows since the last total
   bool since_ok = true;
 };
 
