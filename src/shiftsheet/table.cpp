@@ -309,10 +309,14 @@ void read_date_cell(Sheet& sheet, Faults& faults, Row& row, std::size_t column, 
 {
   Table& table = sheet.table;
   std::string_view cell = table.cells[column];
-  std::int64_t day_first = 0;
-  std::int64_t month_first = 0;
-  if (!cell_dates(cell, day_first, month_first))
+  // Most rows have the date of the row above, and their end that of their start.
+  if (cell != table.date_cell && !cell_dates(cell, table.readings[0], table.readings[1])) {
+    table.date_cell.clear();
     return fail_cell(sheet, faults, row, column, FaultKind::kCellDate);
+  }
+  table.date_cell.assign(cell);
+  std::int64_t day_first = table.readings[0];
+  std::int64_t month_first = table.readings[1];
   if (table.order == '\0' && (day_first == 0 || month_first == 0) && day_first != month_first)
     table.order = day_first != 0 ? 'd' : 'm';
   date = table.order == 'm' ? month_first : day_first;
@@ -352,8 +356,12 @@ void read_cell(Sheet& sheet, Faults& faults, Row& row, std::size_t i, std::strin
   if (role == Role::kDate || role == Role::kEndDate) {
     read_date_cell(sheet, faults, row, i, row.dates[end]);
     row.at[end] = i;
-    if (role == Role::kDate)
+    // Written as ISO once for the rows of a day; an unsettled date stays as written.
+    if (role == Role::kDate && row.dates[0] < 0)
       entry.heading.assign(cell);
+    else if (role == Role::kDate && row.dates[0] != table.heading_date)
+      date_name(Key::kDay, row.dates[0], entry.heading);
+    table.heading_date = role == Role::kDate ? row.dates[0] : table.heading_date;
   } else if (role == Role::kStart || role == Role::kEnd) {
     if (!read_time(cell, true, '\0', table.scratch, time))
       fail_cell(sheet, faults, row, i, FaultKind::kCellClock);
@@ -390,7 +398,7 @@ void read_cells(Sheet& sheet, Faults& faults, Row& row)
   }
   const std::array<std::int64_t, 2>& dates = row.dates;
   const std::array<std::size_t, 2>& at = row.at;
-  if (dates[0] > 0 && dates[1] > 0)
+  if (dates[0] > 0 && dates[1] > 0 && dates[0] != dates[1])
     row.days = day_count(dates[1]) - day_count(dates[0]);
   std::size_t end_date = at[1];
   if (end_date != 0 && (dates[0] < 0 || dates[1] < 0) &&
@@ -525,12 +533,15 @@ bool read_row(Sheet& sheet, Faults& faults, Row& row)
     check_total(sheet, faults, row);
     return false;
   }
-  entry.heading.clear();
   entry.project.clear();
   entry.client.clear();
   entry.tag.clear();
   entry.dated = false;
   read_cells(sheet, faults, row);
+  if (row.dates[0] == 0) {
+    entry.heading.clear();
+    table.heading_date = 0;
+  }
   read_times(sheet, faults, row);
   table.since_ok = table.since_ok && row.ok && fits_32_bits(table.since + row.seconds);
   table.since += table.since_ok ? row.seconds : 0;
@@ -601,7 +612,6 @@ bool next_row(Sheet& sheet, Entry& entry, Faults& faults)
       table.held.push_back(sheet.entry);
       continue;
     }
-    settle(table, sheet.entry.heading);
     hand_on(sheet.entry, entry);
     return true;
   }

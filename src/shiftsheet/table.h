@@ -1,6 +1,7 @@
 #ifndef SHIFTSUM_SHIFTSHEET_TABLE_H_
 #define SHIFTSUM_SHIFTSHEET_TABLE_H_
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -44,10 +45,13 @@ struct Table {
   std::vector<std::size_t> offsets;     // where each cell begins in the row's text
   std::string row;                      // a row whose quoted cell runs over several lines
   std::string scratch;                  // a cell without its seconds
-  char order = '\0';                    // slash dates: 'd' day first, 'm' month first, or unknown
-  std::vector<Entry> held;              // rows whose dates wait for the order, in order
-  std::size_t handed = 0;               // the held rows handed on
-  std::int64_t since = 0;               // the seconds of the rows since the last total
+  std::string date_cell;                // the date cell read last, and its readings
+  std::array<std::int64_t, 2> readings = {};
+  std::int64_t heading_date = 0;  // the date that the entry's heading is written from
+  char order = '\0';              // slash dates: 'd' day first, 'm' month first, or unknown
+  std::vector<Entry> held;        // rows whose dates wait for the order, in order
+  std::size_t handed = 0;         // the held rows handed on
+  std::int64_t since = 0;         // the seconds of the rows since the last total
   bool since_ok = true;
 };
 
