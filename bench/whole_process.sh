@@ -258,7 +258,6 @@ for sheet_program in "${sheet_programs[@]}"; do
   measure_sheet "10 MB site days" "$site"
   measure_sheet "10 MB @acme, day csv" "$tagged" --by day --format csv
   measure_sheet "10 MB Toggl export" "$toggl"
-  measure_sheet "... --by day" "$toggl" --by day
   per_byte=$large_per_byte
   peak=$large_peak
   awk -v a="$medium_per_byte" -v b="$per_byte" -v p="$medium_peak" -v q="$peak" -v s="$small_peak" \
