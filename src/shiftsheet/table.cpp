@@ -1,5 +1,6 @@
 #include "shiftsheet/table.h"
 
+#include <algorithm>
 #include <array>
 #include <deque>
 
@@ -16,74 +17,29 @@ constexpr std::int64_t kMinute = 60;
 constexpr std::int64_t kHourSeconds = 3600;
 constexpr std::int64_t kDaySeconds = 86400;
 
-// The names of columns, in lower case, in English, German, French, Spanish, Dutch and Swedish,
-// and as Toggl Track and Clockify export them; a unit in parentheses after one is read apart.
-struct ColumnName {
-  std::string_view name;
+// The names of columns, in lower case and parted by '|', in English, German, French, Spanish,
+// Dutch and Swedish, and as Toggl Track and Clockify export them; a unit in parentheses after
+// one is read apart. The durations named in hours take a bare number as hours.
+struct ColumnNames {
   Role role;
-  char unit;  // of a bare number, where the name says it
+  char unit;
+  std::string_view names;
 };
-constexpr std::array<ColumnName, 56> kColumnNames = {{
-    {"date", Role::kDate, 0},
-    {"datum", Role::kDate, 0},
-    {"fecha", Role::kDate, 0},
-    {"start date", Role::kDate, 0},
-    {"start", Role::kStart, 0},
-    {"start time", Role::kStart, 0},
-    {"beginn", Role::kStart, 0},
-    {"d\xC3\xA9"
-     "but",
-     Role::kStart, 0},
-    {"inicio", Role::kStart, 0},
-    {"begin", Role::kStart, 0},
-    {"end", Role::kEnd, 0},
-    {"end time", Role::kEnd, 0},
-    {"ende", Role::kEnd, 0},
-    {"fin", Role::kEnd, 0},
-    {"eind", Role::kEnd, 0},
-    {"slut", Role::kEnd, 0},
-    {"end date", Role::kEndDate, 0},
-    {"break", Role::kBreak, 0},
-    {"pause", Role::kBreak, 0},
-    {"pausa", Role::kBreak, 0},
-    {"pauze", Role::kBreak, 0},
-    {"rast", Role::kBreak, 0},
-    {"duration", Role::kDuration, 0},
-    {"dauer", Role::kDuration, 0},
-    {"dur\xC3\xA9"
-     "e",
-     Role::kDuration, 0},
-    {"duraci\xC3\xB3n", Role::kDuration, 0},
-    {"duur", Role::kDuration, 0},
-    {"tid", Role::kDuration, 0},
-    {"hours", Role::kDuration, 'h'},
-    {"stunden", Role::kDuration, 'h'},
-    {"heures", Role::kDuration, 'h'},
-    {"horas", Role::kDuration, 'h'},
-    {"uren", Role::kDuration, 'h'},
-    {"timmar", Role::kDuration, 'h'},
-    {"project", Role::kProject, 0},
-    {"projekt", Role::kProject, 0},
-    {"projet", Role::kProject, 0},
-    {"proyecto", Role::kProject, 0},
-    {"client", Role::kClient, 0},
-    {"kunde", Role::kClient, 0},
-    {"cliente", Role::kClient, 0},
-    {"klant", Role::kClient, 0},
-    {"kund", Role::kClient, 0},
-    {"task", Role::kTask, 0},
-    {"description", Role::kDescription, 0},
-    {"beschreibung", Role::kDescription, 0},
-    {"notes", Role::kDescription, 0},
-    {"note", Role::kDescription, 0},
-    {"notiz", Role::kDescription, 0},
-    {"bemerkung", Role::kDescription, 0},
-    {"descripci\xC3\xB3n", Role::kDescription, 0},
-    {"omschrijving", Role::kDescription, 0},
-    {"beskrivning", Role::kDescription, 0},
-    {"tags", Role::kTags, 0},
-    {"taak", Role::kTask, 0},
-    {"aufgabe", Role::kTask, 0},
+constexpr std::array<ColumnNames, 12> kColumnNames = {{
+    {Role::kDate, 0, "date|datum|fecha|start date"},
+    {Role::kStart, 0, "start|start time|beginn|d\303\251but|inicio|begin"},
+    {Role::kEnd, 0, "end|end time|ende|fin|eind|slut"},
+    {Role::kEndDate, 0, "end date"},
+    {Role::kBreak, 0, "break|pause|pausa|pauze|rast"},
+    {Role::kDuration, 0, "duration|dauer|dur\303\251e|duraci\303\263n|duur|tid"},
+    {Role::kDuration, 'h', "hours|stunden|heures|horas|uren|timmar"},
+    {Role::kProject, 0, "project|projekt|projet|proyecto"},
+    {Role::kClient, 0, "client|kunde|cliente|klant|kund"},
+    {Role::kTask, 0, "task|aufgabe|t\303\242che|tarea|taak|uppgift"},
+    {Role::kDescription, 0,
+     "description|beschreibung|notes|note|notiz|bemerkung|descripci\303\263n|omschrijving|"
+     "beskrivning"},
+    {Role::kTags, 0, "tags"},
 }};
 
 std::string_view trim(std::string_view text)
@@ -117,9 +73,13 @@ TableColumn column_of(std::string_view name)
     unit = trim(name.substr(open + 1, name.size() - open - 2));
     name = trim(name.substr(0, open));
   }
-  for (const ColumnName& known : kColumnNames) {
-    if (same_name(name, known.name))
-      column = {known.role, known.unit};
+  for (const ColumnNames& known : kColumnNames) {
+    for (std::size_t at = 0; at < known.names.size();) {
+      std::size_t end = std::min(known.names.find('|', at), known.names.size());
+      if (same_name(name, known.names.substr(at, end - at)))
+        column = {known.role, known.unit};
+      at = end + 1;
+    }
   }
   if (!unit.empty())
     column.unit = same_name(unit, "decimal") ? 'h' : unit_word(unit);
@@ -161,10 +121,9 @@ bool split_row(std::string_view text, char separator, Table& table)
     std::size_t end = quote;
     if (quote < text.size() && text[quote] == '"') {
       // A doubled quote inside is a quote: the cell ends at a quote that no other follows.
-      do
-        end = text.find('"', end + 1);
-      while (end != std::string_view::npos && end + 1 < text.size() && text[end + 1] == '"' &&
-             ++end);
+      end = text.find('"', quote + 1);
+      while (end != std::string_view::npos && end + 1 < text.size() && text[end + 1] == '"')
+        end = text.find('"', end + 2);
       if (end == std::string_view::npos)
         return false;
       table.cells.push_back(unquote(text, quote, end, table.unquoted, table.cells.size()));
