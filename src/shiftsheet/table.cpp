@@ -54,13 +54,7 @@ std::string_view trim(std::string_view text)
 // Whether text, in any case, is name.
 bool same_name(std::string_view text, std::string_view name)
 {
-  if (text.size() != name.size())
-    return false;
-  for (std::size_t i = 0; i < name.size(); ++i) {
-    if (lower(text[i]) != name[i])
-      return false;
-  }
-  return true;
+  return text.size() == name.size() && begins_with(text, 0, name);
 }
 
 // The column that a header's name, as "Break (min)", says; its role none where it is unknown.
@@ -84,11 +78,6 @@ TableColumn column_of(std::string_view name)
   if (!unit.empty())
     column.unit = same_name(unit, "decimal") ? 'h' : unit_word(unit);
   return column;
-}
-
-bool is_time_role(Role role)
-{
-  return role == Role::kStart || role == Role::kEnd || role == Role::kDuration;
 }
 
 // The quoted cell at text[at], its quotes at at and at end: within text, or else, where it
@@ -168,7 +157,8 @@ bool read_header(Table& table, std::string_view line)
   for (std::string_view name : table.cells) {
     table.columns.push_back(column_of(name));
     table.names.emplace_back(name);
-    timed = timed || is_time_role(table.columns.back().role);
+    Role role = table.columns.back().role;
+    timed = timed || role == Role::kStart || role == Role::kEnd || role == Role::kDuration;
   }
   return timed;
 }
@@ -232,6 +222,7 @@ struct Row {
   std::string_view text;  // the row's text, for its faults
   bool ok = true;
   bool timed = false;  // its time is read, from its start and end or from a duration
+  bool total = false;  // it is the writer's total of the rows above, its time their sum
   bool start = false;
   bool end = false;
   bool night = false;                      // its end date is a later one
@@ -298,9 +289,10 @@ void check_time(Sheet& sheet, Faults& faults, Row& row, std::size_t column, cons
   if (agrees(row.seconds, time))
     return;
   Fault fault;
-  fault.kind = FaultKind::kRowDisagrees;
+  fault.kind = row.total ? FaultKind::kTotalDiffers : FaultKind::kRowDisagrees;
   fault.text = sheet.table.cells[column];
-  fault.from = row.seconds;
+  fault.from = row.total ? time.seconds / kMinute : row.seconds;
+  fault.to = row.seconds / kMinute;
   name_cell_fault(sheet, faults, row, column, fault);
 }
 
@@ -447,30 +439,6 @@ bool cut_row(Sheet& sheet, Faults& faults, Row& row)
   return true;
 }
 
-// Checks a Total row, the writer's own, against the rows since the last; it is never counted.
-void check_total(Sheet& sheet, Faults& faults, Row& row)
-{
-  Table& table = sheet.table;
-  for (std::size_t i = 0; i < table.cells.size() && i < table.columns.size(); ++i) {
-    std::string_view cell = table.cells[i];
-    Time time;
-    if (table.columns[i].role != Role::kDuration || cell.empty())
-      continue;
-    if (!read_time(cell, false, table.columns[i].unit, table.scratch, time))
-      return fail_cell(sheet, faults, row, i, FaultKind::kCellDuration);
-    if (table.since_ok && !agrees(table.since, time)) {
-      Fault fault;
-      fault.kind = FaultKind::kTotalDiffers;
-      fault.from = time.seconds / kMinute;
-      fault.to = table.since / kMinute;
-      name_cell_fault(sheet, faults, row, i, fault);
-    }
-    break;
-  }
-  table.since = 0;
-  table.since_ok = true;
-}
-
 // Whether the row read has only empty cells.
 bool is_empty_row(const Table& table)
 {
@@ -489,7 +457,15 @@ bool read_row(Sheet& sheet, Faults& faults, Row& row)
   if (is_empty_row(table))
     return false;
   if (is_total(table.cells[0]) || (table.cells.size() > 1 && is_total(table.cells[1]))) {
-    check_total(sheet, faults, row);
+    // The writer's own total, checked as a row's durations are against the rows since the
+    // last, and never counted.
+    row.total = true;
+    row.timed = true;
+    row.seconds = table.since;
+    if (table.since_ok)
+      read_times(sheet, faults, row);
+    table.since = 0;
+    table.since_ok = true;
     return false;
   }
   entry.project.clear();
