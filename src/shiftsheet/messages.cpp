@@ -170,8 +170,8 @@ std::string describe_slashes(const Fault& fault)
   return quote(fault.text) + " could be month or day first; write " + readings;
 }
 
-// A row's time that is not as written: a duration beside its times, from in seconds, or an
-// end not after its start.
+// A row's time that is not as written: a duration beside its times or another duration, from
+// in seconds; or an end not after its start.
 std::string describe_row_time(const Fault& fault)
 {
   std::int64_t from = fault.from;
@@ -179,8 +179,8 @@ std::string describe_row_time(const Fault& fault)
     std::string written = clock_text(from / kHour);
     if (from % kHour != 0)
       written += (from % kHour < 10 ? ":0" : ":") + std::to_string(from % kHour);
-    return "the row's start to end, less its break, is " + written + ", but its " +
-           quote(fault.other) + " is " + quote(fault.text) + "; correct one of them";
+    return "the row's time is " + written + ", but its " + quote(fault.other) + " is " +
+           quote(fault.text) + "; correct one of them";
   }
   std::string shown =
       "the row ends at " + clock_text(fault.to) + ", not after its start at " + clock_text(from);
