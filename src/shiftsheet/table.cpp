@@ -478,7 +478,7 @@ bool read_row(Sheet& sheet, Faults& faults, Row& row)
     table.heading_date = 0;
   }
   read_times(sheet, faults, row);
-  table.since_ok = table.since_ok && row.ok && fits_32_bits(table.since + row.seconds);
+  table.since_ok = table.since_ok && row.ok && fits_32_bits((table.since + row.seconds) / kMinute);
   table.since += table.since_ok ? row.seconds : 0;
   if (row.ok && !fits_32_bits(row.seconds / kMinute)) {
     Fault fault;
