@@ -164,6 +164,30 @@ make_site_sheet()
     }' >"$sheet"
 }
 
+# A Toggl Track detailed export of about `bytes` bytes, a row a day from 2026-12-07 on, its
+# times with seconds that vary from a fixed seed, as make_site_sheet draws them; sets `sheet`.
+make_toggl_sheet()
+{
+  sheet=$work/toggl-$1.csv
+  awk -v bytes="$1" "$calendar"'
+    function draw(n) { x = (x * 69069 + 1) % 4294967296; return int(x / 65536) % n }
+    function clock(t) { return sprintf("%02d:%02d:%02d", int(t / 3600), int(t / 60) % 60, t % 60) }
+    BEGIN {
+      x = 31
+      size = 0
+      print "User,Email,Client,Project,Task,Description,Billable,Start date,Start time,End date,End time,Duration,Tags,Amount (USD)"
+      for (;;) {
+        a = 25200 + draw(10800); e = a + 3600 + draw(18000)
+        line = sprintf("Ann,ann@example.org,Acme,Website,,\"Redesign, page %d\",Yes,%s,%s,%s,%s,%s,design,\n",
+          draw(100), iso(), clock(a), iso(), clock(e), clock(e - a))
+        if ((size += length(line)) > bytes)
+          break
+        printf "%s", line
+        next_day()
+      }
+    }' >"$sheet"
+}
+
 # Measures shiftsheet on a timesheet, with the options after it; prints a row and sets
 # `per_byte` and `peak`.
 measure_sheet()
@@ -231,6 +255,8 @@ make_sheet 10000000 "$(awk "$calendar"'BEGIN {
     next_day()
   } }')"
 timeclock=$sheet
+make_toggl_sheet 10000000
+toggl=$sheet
 for sheet_program in "${sheet_programs[@]}"; do
   printf '\n%s\n' "${sheet_program#"$source_dir"/}"
   printf '%-22s %9s %12s %8s %8s\n' case bytes instr instr/B peak_KiB
@@ -252,6 +278,7 @@ for sheet_program in "${sheet_programs[@]}"; do
   measure_sheet "10 MB org clock lines" "$org"
   measure_sheet "... --by tag" "$org" --by tag
   measure_sheet "10 MB timeclock" "$timeclock"
+  measure_sheet "10 MB Toggl export" "$toggl"
   per_byte=$large_per_byte
   peak=$large_peak
   awk -v a="$medium_per_byte" -v b="$per_byte" -v p="$medium_peak" -v q="$peak" -v s="$small_peak" \

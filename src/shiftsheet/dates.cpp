@@ -200,3 +200,23 @@ std::size_t read_day(std::string_view text, std::size_t at, std::int64_t& day)
   day = day_number(date);
   return days.end;
 }
+
+bool cell_dates(std::string_view text, std::int64_t& day_first, std::int64_t& month_first)
+{
+  Date date;
+  Fault fault;
+  if (text.empty() || read_date(text, 0, date, fault).size() != text.size())
+    return false;
+  day_first = date_number(date);
+  month_first = day_first;
+  if (fault.kind == FaultKind::kSlashDate)
+    month_first = fault.from;
+  return true;
+}
+
+std::int64_t day_count(std::int64_t date)
+{
+  return day_number({static_cast<int>(date / kHundred / kHundred),
+                     static_cast<int>(date / kHundred % kHundred),
+                     static_cast<int>(date % kHundred)});
+}

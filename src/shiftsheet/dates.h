@@ -23,4 +23,12 @@ std::string_view heading_date(std::string_view text);
 // it is one; where it ends, or 0 where there is none.
 std::size_t read_day(std::string_view text, std::size_t at, std::int64_t& day);
 
+// Into day_first and month_first, the readings of text, a table's date cell, as 20261207:
+// ISO and D.M.YYYY have one, the same in both, and D/M/YYYY two; 0 where a reading is no date.
+// False where text is not written as a date.
+bool cell_dates(std::string_view text, std::int64_t& day_first, std::int64_t& month_first);
+
+// The days from 0001-01-01 to date, a date as 20261207.
+std::int64_t day_count(std::int64_t date);
+
 #endif  // SHIFTSUM_SHIFTSHEET_DATES_H_

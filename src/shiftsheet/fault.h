@@ -79,6 +79,16 @@ enum class FaultKind : std::uint8_t {
   kOutBeforeIn,      // a timeclock o before its i, at line from
   // A total the writer wrote, from, that is not the sum of the entries before it, to.
   kTotalDiffers,
+  // Faults of a table's rows: text is the cell named, other its column's name.
+  kNoTimeColumn,   // a header that names no start, end nor duration
+  kCellClock,      // a start or an end that is no time of day
+  kCellDuration,   // a break or a duration that is no time
+  kCellDate,       // a date cell that is no date
+  kRowDisagrees,   // a duration that is not the row's time, from, in seconds
+  kRowEndsBefore,  // an end, to, at or before its start, from; overnight: with an end date
+  kRowNoTime,      // a row with no start and end, nor a duration
+  kBreakTooLong,   // a break, to, longer than the time from start to end, from
+  kUnclosedQuote,  // a quoted cell that the file ends in
   // Faults of files and of the run.
   kCannotRead,  // the file text cannot be opened or read, for the reason other
   kSpillWrite,  // the temporary file for --each takes no more, for the reason other

@@ -171,6 +171,25 @@ std::string describe_slashes(const Fault& fault)
   return quote(fault.text) + " could be month or day first; write " + readings;
 }
 
+// A row's time that is not as written: a duration beside its times or another duration, from
+// in seconds; or an end not after its start.
+std::string describe_row_time(const Fault& fault)
+{
+  std::int64_t from = fault.from;
+  if (fault.kind == FaultKind::kRowDisagrees) {
+    std::string written = clock_text(from / kHour);
+    if (from % kHour != 0)
+      written += (from % kHour < 10 ? ":0" : ":") + std::to_string(from % kHour);
+    return "the row's time is " + written + ", but its " + quote(fault.other) + " is " +
+           quote(fault.text) + "; correct one of them";
+  }
+  std::string shown =
+      "the row ends at " + clock_text(fault.to) + ", not after its start at " + clock_text(from);
+  if (fault.overnight)
+    return shown + "; correct its end date or its end";
+  return shown + "; for an end the next day, give --overnight or add an End date column";
+}
+
 }  // namespace
 
 std::string describe(const Fault& fault)
@@ -386,6 +405,26 @@ std::string describe(const Fault& fault)
       return "this total, " + clock_text(from) + ", is not the sum of the entries since the " +
              "last total or the file's start, " + clock_text(fault.to) +
              "; a total written in the sheet is checked, never counted";
+    case FaultKind::kNoTimeColumn:
+      return "the table's header names no start, end nor duration; name one as Start, End or "
+             "Duration";
+    case FaultKind::kCellClock:
+      return text + " in the column " + other + " is no time of day; write it as 9:00 or 9am";
+    case FaultKind::kCellDuration:
+      return text + " in the column " + other + " is no time in whole minutes or seconds; " +
+             "write it as hours:minutes, as 1:30, or with its unit, as 90m or 1.5h";
+    case FaultKind::kCellDate:
+      return text + " in the column " + other + " is not a date; write it as 2026-12-07";
+    case FaultKind::kRowDisagrees:
+    case FaultKind::kRowEndsBefore:
+      return describe_row_time(fault);
+    case FaultKind::kRowNoTime:
+      return "the row has no start and end, nor a duration; fill them in, or empty the row";
+    case FaultKind::kUnclosedQuote:
+      return "the quote that begins this cell is not closed before the file ends; close it";
+    case FaultKind::kBreakTooLong:
+      return "the row's break, " + clock_text(to) +
+             ", is longer than its time from start to end, " + clock_text(from);
     case FaultKind::kCannotRead:
       return (a.empty() ? text : escape(a)) + ": " + b;
     case FaultKind::kSpillWrite:

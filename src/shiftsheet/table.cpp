@@ -1,17 +1,553 @@
 #include "shiftsheet/table.h"
 
+#include <algorithm>
+#include <array>
+#include <deque>
+
+#include "core/time_values.h"
+#include "shiftsheet/characters.h"
+#include "shiftsheet/dates.h"
+#include "shiftsheet/lexer.h"
+#include "shiftsheet/reader.h"
 #include "shiftsheet/sheet.h"
+
+namespace {
+
+constexpr std::int64_t kMinute = 60;
+constexpr std::int64_t kHourSeconds = 3600;
+constexpr std::int64_t kDaySeconds = 86400;
+
+// The names of columns, in lower case and parted by '|', in English, German, French, Spanish,
+// Dutch and Swedish, and as Toggl Track and Clockify export them; a unit in parentheses after
+// one is read apart. The durations named in hours take a bare number as hours.
+struct ColumnNames {
+  Role role;
+  char unit;
+  std::string_view names;
+};
+constexpr std::array<ColumnNames, 12> kColumnNames = {{
+    {Role::kDate, 0, "date|datum|fecha|start date"},
+    {Role::kStart, 0, "start|start time|beginn|d\303\251but|inicio|begin"},
+    {Role::kEnd, 0, "end|end time|ende|fin|eind|slut"},
+    {Role::kEndDate, 0, "end date"},
+    {Role::kBreak, 0, "break|pause|pausa|pauze|rast"},
+    {Role::kDuration, 0, "duration|dauer|dur\303\251e|duraci\303\263n|duur|tid"},
+    {Role::kDuration, 'h', "hours|stunden|heures|horas|uren|timmar"},
+    {Role::kProject, 0, "project|projekt|projet|proyecto"},
+    {Role::kClient, 0, "client|kunde|cliente|klant|kund"},
+    {Role::kTask, 0, "task|aufgabe|t\303\242che|tarea|taak|uppgift"},
+    {Role::kDescription, 0,
+     "description|beschreibung|notes|note|notiz|bemerkung|descripci\303\263n|omschrijving|"
+     "beskrivning"},
+    {Role::kTags, 0, "tags"},
+}};
+
+std::string_view trim(std::string_view text)
+{
+  std::size_t begin = skip_blanks(text, 0);
+  std::size_t end = text.size();
+  while (end > begin && is_blank(text[end - 1]))
+    --end;
+  return text.substr(begin, end - begin);
+}
+
+// Whether text, in any case, is name.
+bool same_name(std::string_view text, std::string_view name)
+{
+  return text.size() == name.size() && begins_with(text, 0, name);
+}
+
+// The column that a header's name, as "Break (min)", says; its role none where it is unknown.
+TableColumn column_of(std::string_view name)
+{
+  TableColumn column;
+  std::string_view unit;
+  std::size_t open = name.find('(');
+  if (open != std::string_view::npos && name.back() == ')') {
+    unit = trim(name.substr(open + 1, name.size() - open - 2));
+    name = trim(name.substr(0, open));
+  }
+  for (const ColumnNames& known : kColumnNames) {
+    for (std::size_t at = 0; at < known.names.size();) {
+      std::size_t end = std::min(known.names.find('|', at), known.names.size());
+      if (same_name(name, known.names.substr(at, end - at)))
+        column = {known.role, known.unit};
+      at = end + 1;
+    }
+  }
+  if (!unit.empty())
+    column.unit = same_name(unit, "decimal") ? 'h' : unit_word(unit);
+  return column;
+}
+
+// The quoted cell at text[at], its quotes at at and at end: within text, or else, where it
+// holds doubled quotes, in its own string in unquoted.
+std::string_view unquote(std::string_view text, std::size_t at, std::size_t end,
+                         std::deque<std::string>& unquoted, std::size_t cell)
+{
+  std::string_view inside = text.substr(at + 1, end - at - 1);
+  if (inside.find('"') == std::string_view::npos)
+    return trim(inside);
+  while (unquoted.size() <= cell)
+    unquoted.emplace_back();  // which keeps the strings before in their place
+  std::string& out = unquoted[cell];
+  out.clear();
+  for (std::size_t i = 0; i < inside.size(); i += inside[i] == '"' ? 2 : 1)
+    out += inside[i];
+  return trim(out);
+}
+
+// Cuts text into the table's cells, trimmed, as RFC 4180 quotes them; false where a quoted
+// cell runs on past the end of text.
+bool split_row(std::string_view text, char separator, Table& table)
+{
+  table.cells.clear();
+  table.offsets.clear();
+  std::size_t at = 0;
+  for (;;) {
+    table.offsets.push_back(at);
+    std::size_t quote = skip_blanks(text, at);
+    std::size_t end = quote;
+    if (quote < text.size() && text[quote] == '"') {
+      // A doubled quote inside is a quote: the cell ends at a quote that no other follows.
+      end = text.find('"', quote + 1);
+      while (end != std::string_view::npos && end + 1 < text.size() && text[end + 1] == '"')
+        end = text.find('"', end + 2);
+      if (end == std::string_view::npos)
+        return false;
+      table.cells.push_back(unquote(text, quote, end, table.unquoted, table.cells.size()));
+      at = text.find(separator, end);
+    } else {
+      at = text.find(separator, at);
+      table.cells.push_back(
+          trim(text.substr(quote, at == std::string_view::npos ? at : at - quote)));
+    }
+    if (at == std::string_view::npos)
+      return true;
+    ++at;
+  }
+}
+
+// The separator that parts the most names of line, a header: tab, ';' or ','.
+char separator_of(std::string_view line)
+{
+  char best = '\t';
+  std::size_t most = 0;
+  for (char separator : {'\t', ';', ','}) {
+    std::size_t count = 0;
+    bool quoted = false;
+    for (char c : line) {
+      quoted = quoted != (c == '"');
+      count += !quoted && c == separator ? 1 : 0;
+    }
+    if (count > most) {
+      most = count;
+      best = separator;
+    }
+  }
+  return best;
+}
+
+// Reads the header, line, into the table; false where it names no time.
+bool read_header(Table& table, std::string_view line)
+{
+  table.separator = separator_of(line);
+  split_row(line, table.separator, table);
+  bool timed = false;
+  for (std::string_view name : table.cells) {
+    table.columns.push_back(column_of(name));
+    table.names.emplace_back(name);
+    Role role = table.columns.back().role;
+    timed = timed || role == Role::kStart || role == Role::kEnd || role == Role::kDuration;
+  }
+  return timed;
+}
+
+// A cell's time, in seconds, as a clock or a duration, and the precision it is written to.
+struct Time {
+  std::int64_t seconds = 0;
+  std::int64_t precision = kMinute;
+};
+
+// Reads cell, trimmed, as a clock where clock, or else as a duration whose bare number is in
+// unit; false where it is neither. Seconds after a clock's minutes, as 09:00:00, are cut out first.
+bool read_time(std::string_view cell, bool clock, char unit, std::string& scratch, Time& time)
+{
+  time = Time{};
+  std::size_t colon = cell.find(':');
+  std::size_t second = colon == std::string_view::npos ? colon : cell.find(':', colon + 1);
+  if (second != std::string_view::npos) {
+    Digits seconds = read_digits(cell, second + 1);
+    if (seconds.length != 2 || seconds.value >= kMinute)
+      return false;
+    scratch.assign(cell.substr(0, second)).append(cell.substr(seconds.end));
+    cell = scratch;
+    time.seconds = seconds.value;
+    time.precision = 1;
+  }
+  Token token;
+  Token end;
+  lex(cell, 0, token);
+  lex(cell, token.end, end);
+  if (end.kind != TokenKind::kEnd)
+    return false;
+  if (clock) {
+    time.seconds += token.minutes * kMinute;
+    return (token.kind == TokenKind::kClock ||
+            (token.kind == TokenKind::kNumber && token.mark == '.')) &&
+           token.time_of_day && token.minutes <= kDay;
+  }
+  if (token.kind == TokenKind::kClock && !token.meridiem && token.fraction == 2 &&
+      token.part < kHour) {
+    time.seconds += (token.hour * kHour + token.part) * kMinute;
+    return true;
+  }
+  if (token.kind == TokenKind::kDuration) {
+    time.seconds = token.minutes * kMinute;
+    return true;
+  }
+  constexpr std::array<std::int64_t, 3> kDecimals = {kHourSeconds, kHourSeconds / 10,
+                                                     kHourSeconds / kHundredths};
+  if (token.kind != TokenKind::kNumber || unit == '\0' || token.fraction > 2 ||
+      (unit == 'm' && token.fraction > 0))
+    return false;
+  time.seconds =
+      token.hour * (unit == 'h' ? kHourSeconds : kMinute) + token.part * kDecimals[token.fraction];
+  time.precision = token.fraction > 0 ? kDecimals[token.fraction] : kMinute;
+  return true;
+}
+
+// What a row holds, as its cells are read.
+struct Row {
+  std::string_view text;  // the row's text, for its faults
+  bool ok = true;
+  bool timed = false;  // its time is read, from its start and end or from a duration
+  bool total = false;  // it is the writer's total of the rows above, its time their sum
+  bool start = false;
+  bool end = false;
+  bool night = false;                      // its end date is a later one
+  std::int64_t days = 0;                   // from its start's date to its end's
+  std::array<std::int64_t, 2> clock = {};  // its start's and end's seconds
+  std::array<std::int64_t, 2> dates = {};  // its start's and end's dates, -1 where unsettled
+  std::array<std::size_t, 2> at = {};      // their columns
+  std::string_view description;
+  std::int64_t pause = 0;
+  std::size_t pause_column = 0;
+  std::int64_t seconds = 0;
+  std::size_t column = 0;  // its last start or end cell, where its faults of time are named
+};
+
+void name_cell_fault(Sheet& sheet, Faults& faults, Row& row, std::size_t column, Fault& fault)
+{
+  fault.offset = sheet.table.offsets[column];
+  fault.other = sheet.table.names[column];
+  name_line_fault(faults, sheet.entry.file, sheet.entry.line, row.text, fault);
+  row.ok = false;
+}
+
+void fail_cell(Sheet& sheet, Faults& faults, Row& row, std::size_t column, FaultKind kind)
+{
+  Fault fault;
+  fault.kind = kind;
+  fault.text = sheet.table.cells[column];
+  name_cell_fault(sheet, faults, row, column, fault);
+}
+
+// Reads a date cell into the row's heading, settling the table's order of slash dates where
+// its day is over 12; an unsettled one stays as written.
+void read_date_cell(Sheet& sheet, Faults& faults, Row& row, std::size_t column, std::int64_t& date)
+{
+  Table& table = sheet.table;
+  std::string_view cell = table.cells[column];
+  // Most rows have the date of the row above, and their end that of their start.
+  if (cell != table.date_cell && !cell_dates(cell, table.readings[0], table.readings[1])) {
+    table.date_cell.clear();
+    return fail_cell(sheet, faults, row, column, FaultKind::kCellDate);
+  }
+  table.date_cell.assign(cell);
+  std::int64_t day_first = table.readings[0];
+  std::int64_t month_first = table.readings[1];
+  if (table.order == '\0' && (day_first == 0 || month_first == 0) && day_first != month_first)
+    table.order = day_first != 0 ? 'd' : 'm';
+  date = table.order == 'm' ? month_first : day_first;
+  if (day_first != month_first && table.order == '\0')
+    date = -1;  // unsettled
+  if (date == 0)
+    fail_cell(sheet, faults, row, column, FaultKind::kCellDate);
+}
+
+// Whether a written figure, time, is seconds to its own precision, as 1.28 hours is 1:17.
+bool agrees(std::int64_t seconds, const Time& time)
+{
+  std::int64_t off = 2 * (seconds - time.seconds);
+  return off >= -time.precision && off < time.precision;
+}
+
+// Checks a row's written figure in column against its time.
+void check_time(Sheet& sheet, Faults& faults, Row& row, std::size_t column, const Time& time)
+{
+  if (agrees(row.seconds, time))
+    return;
+  Fault fault;
+  fault.kind = row.total ? FaultKind::kTotalDiffers : FaultKind::kRowDisagrees;
+  fault.text = sheet.table.cells[column];
+  fault.from = row.total ? time.seconds / kMinute : row.seconds;
+  fault.to = row.seconds / kMinute;
+  name_cell_fault(sheet, faults, row, column, fault);
+}
+
+// Reads cell, of column i, into the row: a date, a time, or the entry's words as they are.
+void read_cell(Sheet& sheet, Faults& faults, Row& row, std::size_t i, std::string_view cell)
+{
+  Table& table = sheet.table;
+  Entry& entry = sheet.entry;
+  Role role = table.columns[i].role;
+  std::size_t end = role == Role::kEndDate || role == Role::kEnd ? 1 : 0;
+  Time time;
+  if (role == Role::kDate || role == Role::kEndDate) {
+    read_date_cell(sheet, faults, row, i, row.dates[end]);
+    row.at[end] = i;
+    // Written as ISO once for the rows of a day; an unsettled date stays as written.
+    if (role == Role::kDate && row.dates[0] < 0)
+      entry.heading.assign(cell);
+    else if (role == Role::kDate && row.dates[0] != table.heading_date)
+      date_name(Key::kDay, row.dates[0], entry.heading);
+    table.heading_date = role == Role::kDate ? row.dates[0] : table.heading_date;
+  } else if (role == Role::kStart || role == Role::kEnd) {
+    if (!read_time(cell, true, '\0', table.scratch, time))
+      fail_cell(sheet, faults, row, i, FaultKind::kCellClock);
+    row.clock[end] = time.seconds;
+    (end == 1 ? row.end : row.start) = true;
+    row.column = i;
+  } else if (role == Role::kBreak) {
+    if (!read_time(cell, false, table.columns[i].unit, table.scratch, time))
+      fail_cell(sheet, faults, row, i, FaultKind::kCellDuration);
+    row.pause = time.seconds;
+    row.pause_column = i;
+  } else if (role == Role::kProject) {
+    entry.project.assign(cell);
+  } else if (role == Role::kClient) {
+    entry.client.assign(cell);
+  } else if (role == Role::kTags) {
+    entry.tag.assign(cell);
+  } else if (role == Role::kDescription) {
+    row.description = cell;
+  }
+}
+
+// Reads the cells of a row other than its durations into it, and its dates into the entry's
+// heading; an end date other than its start's, which an unsettled order of slash dates could
+// read two ways, is a fault.
+void read_cells(Sheet& sheet, Faults& faults, Row& row)
+{
+  Table& table = sheet.table;
+  Entry& entry = sheet.entry;
+  for (std::size_t i = 0; i < table.cells.size() && i < table.columns.size(); ++i) {
+    std::string_view cell = table.cells[i];
+    if (!cell.empty() && table.columns[i].role != Role::kDuration)
+      read_cell(sheet, faults, row, i, cell);
+  }
+  const std::array<std::int64_t, 2>& dates = row.dates;
+  const std::array<std::size_t, 2>& at = row.at;
+  if (dates[0] > 0 && dates[1] > 0 && dates[0] != dates[1])
+    row.days = day_count(dates[1]) - day_count(dates[0]);
+  std::size_t end_date = at[1];
+  if (end_date != 0 && (dates[0] < 0 || dates[1] < 0) &&
+      table.cells[at[0]] != table.cells[end_date]) {
+    Fault fault;
+    fault.kind = FaultKind::kSlashDate;
+    fault.text = table.cells[end_date];
+    cell_dates(fault.text, fault.to, fault.from);
+    name_cell_fault(sheet, faults, row, end_date, fault);
+  }
+  row.night = end_date != 0;
+  if (sheet.labels) {
+    entry.label.assign(entry.project.empty() ? entry.client : entry.project);
+    if (!row.description.empty())
+      entry.label.append(entry.label.empty() ? "" : ": ").append(row.description);
+  }
+}
+
+// Works out a row's time from its start and end less its break, and checks it against its
+// durations, or takes the first of them where it has no start and end.
+void read_times(Sheet& sheet, Faults& faults, Row& row)
+{
+  Table& table = sheet.table;
+  if (!row.ok)
+    return;
+  if (row.start && row.end) {
+    row.seconds = row.days * kDaySeconds + row.clock[1] - row.clock[0];
+    if (row.seconds < 0 && !row.night && sheet.overnight)
+      row.seconds += kDaySeconds;
+    row.timed = row.seconds > 0;
+    row.seconds -= row.pause;
+  }
+  if (row.timed && row.seconds < 0) {
+    Fault fault;
+    fault.kind = FaultKind::kBreakTooLong;
+    fault.from = (row.seconds + row.pause) / kMinute;
+    fault.to = row.pause / kMinute;
+    return name_cell_fault(sheet, faults, row, row.pause_column, fault);
+  }
+  for (std::size_t i = 0; i < table.cells.size() && i < table.columns.size(); ++i) {
+    Role role = table.columns[i].role;
+    std::string_view cell = table.cells[i];
+    Time time;
+    if (role != Role::kDuration || cell.empty())
+      continue;
+    if (!read_time(cell, false, table.columns[i].unit, table.scratch, time) ||
+        (!row.timed && time.seconds % kMinute != 0 && time.precision > 1))
+      return fail_cell(sheet, faults, row, i, FaultKind::kCellDuration);
+    if (row.timed)
+      check_time(sheet, faults, row, i, time);
+    row.seconds = row.timed ? row.seconds : time.seconds;
+    row.timed = true;
+  }
+  if (!row.ok || row.timed)
+    return;
+  Fault fault;
+  fault.kind = row.start && row.end ? FaultKind::kRowEndsBefore : FaultKind::kRowNoTime;
+  fault.from = row.clock[0] / kMinute;
+  fault.to = row.clock[1] / kMinute;
+  fault.overnight = row.night;
+  name_cell_fault(sheet, faults, row, row.column, fault);
+}
+
+// Reads the next row's text into row, joining the lines of a quoted cell that runs on, and
+// cuts it into cells; false at the end of the file, or where it ends in a quoted cell.
+bool cut_row(Sheet& sheet, Faults& faults, Row& row)
+{
+  Table& table = sheet.table;
+  if (!next_text(sheet, faults))
+    return false;
+  sheet.entry.line = sheet.number;
+  row.text = sheet.text;
+  while (!split_row(row.text, table.separator, table)) {
+    if (row.text.data() != table.row.data())
+      table.row.assign(sheet.text);
+    if (!next_text(sheet, faults)) {
+      // The file ends in a quoted cell: its row is cut short, and is not read.
+      Fault fault;
+      fault.kind = FaultKind::kUnclosedQuote;
+      fault.offset = table.offsets.back();
+      name_line_fault(faults, sheet.entry.file, sheet.entry.line, row.text, fault);
+      return false;
+    }
+    table.row.append("\n").append(sheet.text);
+    row.text = table.row;
+  }
+  return true;
+}
+
+// Whether the row read has only empty cells.
+bool is_empty_row(const Table& table)
+{
+  for (std::string_view cell : table.cells) {
+    if (!cell.empty())
+      return false;
+  }
+  return true;
+}
+
+// Reads the next row into sheet.entry; false where it is no entry: empty, a total, or at fault.
+bool read_row(Sheet& sheet, Faults& faults, Row& row)
+{
+  Table& table = sheet.table;
+  Entry& entry = sheet.entry;
+  if (is_empty_row(table))
+    return false;
+  if (is_total(table.cells[0]) || (table.cells.size() > 1 && is_total(table.cells[1]))) {
+    // The writer's own total, checked as a row's durations are against the rows since the
+    // last, and never counted.
+    row.total = true;
+    row.timed = true;
+    row.seconds = table.since;
+    if (table.since_ok)
+      read_times(sheet, faults, row);
+    table.since = 0;
+    table.since_ok = true;
+    return false;
+  }
+  entry.project.clear();
+  entry.client.clear();
+  entry.tag.clear();
+  entry.dated = false;
+  read_cells(sheet, faults, row);
+  if (row.dates[0] == 0) {
+    entry.heading.clear();
+    table.heading_date = 0;
+  }
+  read_times(sheet, faults, row);
+  table.since_ok = table.since_ok && row.ok && fits_32_bits((table.since + row.seconds) / kMinute);
+  table.since += table.since_ok ? row.seconds : 0;
+  if (row.ok && !fits_32_bits(row.seconds / kMinute)) {
+    Fault fault;
+    fault.kind = FaultKind::kEntryRange;
+    name_line_fault(faults, entry.file, entry.line, row.text, fault);
+    return false;
+  }
+  entry.dated = !entry.heading.empty();
+  entry.column = 1;
+  entry.minutes = row.ok ? carry_seconds(sheet, row.seconds) : 0;
+  return row.ok;
+}
+
+// Writes heading, a date cell as written, as its ISO date where the table's order reads it;
+// it stays as written where it could be either, for the fault of --by day to name both.
+void settle(const Table& table, std::string& heading)
+{
+  std::int64_t day_first = 0;
+  std::int64_t month_first = 0;
+  if (!cell_dates(heading, day_first, month_first) ||
+      (day_first != month_first && table.order == '\0'))
+    return;
+  date_name(Key::kDay, table.order == 'm' ? month_first : day_first, heading);
+}
+
+}  // namespace
 
 bool is_table_header(std::string_view line)
 {
-  (void)line;
-  return false;
+  Table table;
+  return !line.empty() && line[0] != '#' && read_header(table, line);
 }
 
 bool next_row(Sheet& sheet, Entry& entry, Faults& faults)
 {
-  (void)entry;
-  while (next_text(sheet, faults)) {
+  Table& table = sheet.table;
+  Row row;
+  if (table.columns.empty() && cut_row(sheet, faults, row) && !read_header(table, sheet.text)) {
+    Fault fault;
+    fault.kind = FaultKind::kNoTimeColumn;
+    name_line_fault(faults, sheet.entry.file, sheet.number, sheet.text, fault);
+    sheet.done = true;
   }
-  return false;
+  for (;;) {
+    if (table.handed < table.held.size() && (table.order != '\0' || sheet.done)) {
+      settle(table, table.held[table.handed].heading);
+      hand_on(table.held[table.handed++], entry);
+      return true;
+    }
+    if (table.handed == table.held.size()) {
+      table.held.clear();
+      table.handed = 0;
+    }
+    if (sheet.done)
+      return false;
+    row = Row{};
+    if (!cut_row(sheet, faults, row)) {
+      sheet.done = true;
+      continue;
+    }
+    if (!read_row(sheet, faults, row))
+      continue;
+    std::string_view heading = sheet.entry.heading;
+    if (sheet.labels && (!table.held.empty() ||
+                         (table.order == '\0' && heading.find('/') != std::string_view::npos))) {
+      table.held.push_back(sheet.entry);
+      continue;
+    }
+    hand_on(sheet.entry, entry);
+    return true;
+  }
 }
