@@ -321,6 +321,7 @@ void clear_line(SheetLine& line, Fault& fault)
 {
   line.kind = LineKind::kBlank;
   line.item = false;
+  line.worded = false;
   line.label = {};
   line.tag = {};
   line.terms.clear();

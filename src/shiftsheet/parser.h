@@ -30,7 +30,8 @@ struct SheetTerm {
 // (views of the line's text, empty where there is none), and its terms in order.
 struct SheetLine {
   LineKind kind = LineKind::kBlank;
-  bool item = false;  // a list item under a heading, "- 9:00-10:30": an entry, not a subtraction
+  bool item = false;    // a list item under a heading, "- 9:00-10:30": an entry, not a subtraction
+  bool worded = false;  // its label holds more than numbers and dashes, so it may be a total
   std::string_view label;
   std::string_view tag;
   std::vector<SheetTerm> terms;

@@ -219,7 +219,8 @@ void take_line(Sheet& sheet, Faults& faults)
     sheet.entry.heading.assign(sheet.line.label);
     return;
   }
-  if (sheet.read && sheet.line.kind == LineKind::kEntry && is_total(sheet.line.label))
+  if (sheet.read && sheet.line.kind == LineKind::kEntry && sheet.line.worded &&
+      is_total(sheet.line.label))
     return check_total(sheet, faults);
   if (starts_entry(sheet))
     open_entry(sheet);
@@ -257,16 +258,17 @@ bool is_blank(std::string_view text)
 void find_kind(Sheet& sheet)
 {
   sheet.kind = Input::kText;
-  if (!cut_line(sheet.input, sheet.text))
+  if (!cut_next(sheet))
     return;
-  sheet.number = 1;
   sheet.first = true;
   if (is_table_header(sheet.text)) {
     sheet.kind = Input::kTable;
     return;
   }
-  while (is_blank(sheet.text) && cut_line(sheet.input, sheet.text))
-    ++sheet.number;
+  sheet.first = false;
+  while (is_blank(sheet.text) && cut_next(sheet)) {
+  }
+  sheet.first = true;
   sheet.kind = clock_input(sheet.text);
 }
 

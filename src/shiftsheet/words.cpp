@@ -299,6 +299,11 @@ std::size_t read_label_words(Reader& reader, LabelWords& words)
   for (;;) {
     const Token& token = peek(reader, 0);
     const Token& next = peek(reader, 1);
+    // A label of dates and numbers alone, as most are, holds no word of total, which is looked
+    // for only in the others.
+    if ((token.kind == TokenKind::kWord || token.kind == TokenKind::kBad) &&
+        !is_digit(reader.text[token.begin]))
+      reader.line->worded = true;
     // A dash inside a word, as in 2026-12-07, is the label's.
     bool joins = token.kind == TokenKind::kDash && end > begin && !token.blank_before &&
                  !next.blank_before &&
