@@ -402,7 +402,9 @@ std::string describe(const Fault& fault)
       return "this o is before its i, at line " + std::to_string(from);
     // A total the writer wrote.
     case FaultKind::kTotalDiffers:
-      return "this total, " + clock_text(from) + ", is not the sum of the entries since the " +
+      // A table's total as its cell writes it: 26.34 hours is no sum of 26:20 to the hundredth.
+      return "this total, " + (a.empty() ? clock_text(from) : text) +
+             ", is not the sum of the entries since the " +
              "last total or the file's start, " + clock_text(fault.to) +
              "; a total written in the sheet is checked, never counted";
     case FaultKind::kNoTimeColumn:
@@ -420,6 +422,10 @@ std::string describe(const Fault& fault)
       return describe_row_time(fault);
     case FaultKind::kRowNoTime:
       return "the row has no start and end, nor a duration; fill them in, or empty the row";
+    case FaultKind::kExtraCell:
+      return text + " stands past the header's last column; if it is the end of the cell " +
+             other + ", as in a decimal comma, put that cell in quotes, as \"" + b + "," + a +
+             "\"; else name its column in the header";
     case FaultKind::kUnclosedQuote:
       return "the quote that begins this cell is not closed before the file ends; close it";
     case FaultKind::kBreakTooLong:

@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr std::int64_t kTenMinutes = 10;  // the shortest break that a bare number is sure to be
 constexpr std::size_t kBytes = 256;
 
 // The roles that make words after a term more than a note: a time, or a break.

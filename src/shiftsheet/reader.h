@@ -12,6 +12,10 @@
 #include "shiftsheet/lexer.h"
 #include "shiftsheet/parser.h"
 
+// The shortest break that a bare number is sure to be in minutes: "break 30" is 30 minutes, as
+// no break is hours long, where "break 5" could be either.
+constexpr std::int64_t kTenMinutes = 10;
+
 // Where a term is read: what stands before it says how a dash after a clock reads.
 enum class Place {
   kFirst,   // an entry's first term: "9:00-17:00" and "9:00 - 17:00" are intervals

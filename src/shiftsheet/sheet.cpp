@@ -335,9 +335,11 @@ bool is_total(std::string_view label)
 std::int64_t carry_seconds(Sheet& sheet, std::int64_t seconds)
 {
   constexpr std::int64_t kMinute = 60;
+  // At -30 or more, all rounds without a quotient below zero.
   std::int64_t all = sheet.seconds + seconds;
-  sheet.seconds = all % kMinute;
-  return all / kMinute;
+  std::int64_t minutes = (all + kMinute / 2) / kMinute;
+  sheet.seconds = all - minutes * kMinute;
+  return minutes;
 }
 
 void hand_on(const Entry& from, Entry& to)

@@ -51,7 +51,7 @@ struct Sheet {
   Entry entry;                 // the entry being read; its minutes are its time so far
   SheetLine line;
   Fault fault;
-  std::int64_t seconds = 0;  // seconds short of a minute, carried from the entries before
+  std::int64_t seconds = 0;  // the entries' seconds less their minutes: -30 to 29
   Table table;               // a table's columns, as its header names them
   Clocks clocks;             // the clock lines' state
 };
@@ -68,9 +68,9 @@ bool next_text(Sheet& sheet, Faults& faults);
 // line or a row that the writer's own total is.
 bool is_total(std::string_view label);
 
-// The whole minutes of seconds, an entry's time, with those carried from the entries before:
-// the seconds short of a minute go on to the next, so that the minutes of a file's entries add
-// up to the minutes of all their seconds. seconds is 0 or more.
+// The minutes of seconds, an entry's time, 0 or more: those that it brings the sum of the
+// file's seconds to, to the nearest minute, 30 seconds up. So each entry is within half a
+// minute of its time, and the file's entries add up to all their seconds, to the minute.
 std::int64_t carry_seconds(Sheet& sheet, std::int64_t seconds);
 
 // Hands on from, an entry read whole, as to: its label, its heading and its tag are copied

@@ -320,8 +320,21 @@ void read_cell(Sheet& sheet, Faults& faults, Row& row, std::size_t i, std::strin
     (end == 1 ? row.end : row.start) = true;
     row.column = i;
   } else if (role == Role::kBreak) {
-    if (!read_time(cell, false, table.columns[i].unit, table.scratch, time))
+    // A bare number of a break is minutes, as in text, where its header names no unit; 0 is
+    // none either way.
+    Digits bare = read_digits(cell, 0);
+    char unit = table.columns[i].unit;
+    bool minutes =
+        unit == '\0' && bare.end == cell.size() && (bare.value >= kTenMinutes || bare.value == 0);
+    if (unit == '\0' && bare.end == cell.size() && !minutes) {
+      Fault fault;
+      fault.kind = FaultKind::kBreakNumber;
+      fault.text = cell;
+      fault.from = bare.value;
+      name_cell_fault(sheet, faults, row, i, fault);
+    } else if (!read_time(cell, false, minutes ? 'm' : unit, table.scratch, time)) {
       fail_cell(sheet, faults, row, i, FaultKind::kCellDuration);
+    }
     row.pause = time.seconds;
     row.pause_column = i;
   } else if (role == Role::kProject) {
@@ -346,6 +359,19 @@ void read_cells(Sheet& sheet, Faults& faults, Row& row)
     std::string_view cell = table.cells[i];
     if (!cell.empty() && table.columns[i].role != Role::kDuration)
       read_cell(sheet, faults, row, i, cell);
+  }
+  // A cell past the header's columns, as the 5 of an unquoted 7,5, would be lost unread.
+  for (std::size_t i = table.columns.size(); i < table.cells.size(); ++i) {
+    if (table.cells[i].empty())
+      continue;
+    Fault fault;
+    fault.kind = FaultKind::kExtraCell;
+    fault.text = table.cells[i];
+    fault.offset = table.offsets[i];
+    fault.other = table.cells[i - 1];
+    name_line_fault(faults, sheet.entry.file, sheet.entry.line, row.text, fault);
+    row.ok = false;
+    break;
   }
   const std::array<std::int64_t, 2>& dates = row.dates;
   const std::array<std::size_t, 2>& at = row.at;
