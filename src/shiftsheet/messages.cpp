@@ -15,7 +15,9 @@ namespace {
 constexpr std::int64_t kNineAm = 9 * kHour;                    // the start of an example's day
 constexpr const char* kSeeHelp = "; see 'shiftsheet --help'";  // after a command line's fault
 constexpr std::string_view kRange = "2147483647 minutes";      // what 32 bits hold
-constexpr std::string_view kOrgClock = "[2026-12-07 Mon 09:00]--[2026-12-07 Mon 11:30] =>  2:30";
+// Forms, not examples, where a fix must hold the writer's own date and time: an example
+// copied as it stands would put the hours on another day.
+constexpr std::string_view kOrgStamp = "[YYYY-MM-DD Day HH:MM]";
 // The sums that may leave that range, of a kind from kEntryRange to kBalanceRange, in order.
 constexpr std::array<std::string_view, 6> kSums = {"the entry's total",      "the total",
                                                    "the rounded time",       "the balance carried",
@@ -374,11 +376,12 @@ std::string describe(const Fault& fault)
       return text + " is not a date";
     // Clock lines.
     case FaultKind::kClockUnread:
-      return "this clock line does not read from here; write it as CLOCK: " +
-             std::string(kOrgClock);
+      return "this clock line does not read from here; org writes one as CLOCK: " +
+             std::string(kOrgStamp) + "--" + std::string(kOrgStamp) + " =>  H:MM";
     case FaultKind::kClockRunning:
-      return "this clock is still running: it has no end; clock out, or write its end, as " +
-             std::string(kOrgClock);
+      return "this clock is still running: it has no end; clock out, or write its end after "
+             "its start, as --" +
+             std::string(kOrgStamp);
     case FaultKind::kClockBackwards:
       return "this clock ends before it starts";
     case FaultKind::kClockDiffers:
@@ -389,8 +392,8 @@ std::string describe(const Fault& fault)
       return "the file was read as org, as its line " + text + " is one of org's, and it " +
              "holds no clock line; for a timesheet of text, give --input text";
     case FaultKind::kTimeclockUnread:
-      return "this timeclock line does not read from here; write i 2026/12/07 09:00:00 acme, "
-             "o 2026/12/07 11:30:00, or ; before a comment";
+      return "this timeclock line does not read from here; write i YYYY/MM/DD HH:MM:SS ACCOUNT, "
+             "o YYYY/MM/DD HH:MM:SS, or ; before a comment";
     case FaultKind::kInThenIn:
       return "this i has no o before the next i, at line " + std::to_string(from) + "; write o " +
              "and the date and time it ended";
@@ -404,9 +407,8 @@ std::string describe(const Fault& fault)
     case FaultKind::kTotalDiffers:
       // A table's total as its cell writes it: 26.34 hours is no sum of 26:20 to the hundredth.
       return "this total, " + (a.empty() ? clock_text(from) : text) +
-             ", is not the sum of the entries since the " +
-             "last total or the file's start, " + clock_text(fault.to) +
-             "; a total written in the sheet is checked, never counted";
+             ", is not the sum of the entries since the " + "last total or the file's start, " +
+             clock_text(fault.to) + "; a total written in the sheet is checked, never counted";
     case FaultKind::kNoTimeColumn:
       return "the table's header names no start, end nor duration; name one as Start, End or "
              "Duration";
@@ -416,15 +418,16 @@ std::string describe(const Fault& fault)
       return text + " in the column " + other + " is no time in whole minutes or seconds; " +
              "write it as hours:minutes, as 1:30, or with its unit, as 90m or 1.5h";
     case FaultKind::kCellDate:
-      return text + " in the column " + other + " is not a date; write it as 2026-12-07";
+      return text + " in the column " + other + " is not a date; write it with its year in " +
+             "full, as YYYY-MM-DD, D.M.YYYY or D/M/YYYY";
     case FaultKind::kRowDisagrees:
     case FaultKind::kRowEndsBefore:
       return describe_row_time(fault);
     case FaultKind::kRowNoTime:
       return "the row has no start and end, nor a duration; fill them in, or empty the row";
     case FaultKind::kExtraCell:
-      return text + " stands past the header's last column; if it is the end of the cell " +
-             other + ", as in a decimal comma, put that cell in quotes, as \"" + b + "," + a +
+      return text + " stands past the header's last column; if it is the end of the cell " + other +
+             ", as in a decimal comma, put that cell in quotes, as \"" + b + "," + a +
              "\"; else name its column in the header";
     case FaultKind::kUnclosedQuote:
       return "the quote that begins this cell is not closed before the file ends; close it";
