@@ -315,11 +315,12 @@ Input clock_input(std::string_view line)
   std::int64_t day = 0;
   bool drawer = word.size() > 2 && word.front() == ':' && word.back() == ':' &&
                 word.find_first_of(" \t") == std::string_view::npos;
-  if (heading_level(line) > 0 || line.substr(0, 2) == "#+" || drawer ||
-      word.substr(0, kClock.size()) == kClock)
+  if (heading_level(line) > 0 || drawer || word.substr(0, kClock.size()) == kClock)
     return Input::kOrg;
-  if (line.size() > 2 && (line[0] == 'i' || line[0] == 'o' || line[0] == 'O') && line[1] == ' ' &&
-      read_day(line, 2, day) != 0)
+  // A line that begins with ';' is a comment of timeclock's, and no line of text.
+  if (line.substr(0, 1) == ";" ||
+      (line.size() > 2 && (line[0] == 'i' || line[0] == 'o' || line[0] == 'O') && line[1] == ' ' &&
+       read_day(line, 2, day) != 0))
     return Input::kTimeclock;
   return Input::kText;
 }

@@ -31,8 +31,8 @@ struct Clocks {
   std::int64_t in_second = 0;        // its time, in seconds from the calendar's start
 };
 
-// The kind of a file whose first line that is not blank is line: org or timeclock, where the
-// line is one of theirs; text where it is neither.
+// The kind of a file whose first line that is no blank line nor comment is line: org or
+// timeclock, where the line is one of theirs; text where it is neither.
 Input clock_input(std::string_view line);
 
 // Reads the next clock of sheet, an org or a timeclock file, into entry; false at the end of

@@ -1,5 +1,6 @@
 #include "shiftsheet/sheet.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <limits>
@@ -7,6 +8,7 @@
 
 #include "core/time_values.h"
 #include "shiftsheet/characters.h"
+#include "shiftsheet/reader.h"
 
 namespace {
 
@@ -247,14 +249,8 @@ void name_failed_read(Sheet& sheet, Faults& faults)
                  std::strerror(sheet.input.error));
 }
 
-// Whether text holds only blanks.
-bool is_blank(std::string_view text)
-{
-  return text.find_first_not_of(" \t") == std::string_view::npos;
-}
-
-// Finds the kind of the file from its first line, or from its first that is not blank, which
-// is held to be read first.
+// Finds the kind of the file from its first line, or from its first that is no blank line nor
+// comment, which is held to be read first.
 void find_kind(Sheet& sheet)
 {
   sheet.kind = Input::kText;
@@ -265,8 +261,12 @@ void find_kind(Sheet& sheet)
     sheet.kind = Input::kTable;
     return;
   }
+  // Blank lines and comments are passed over, as text passes them: an org or a timeclock file
+  // may begin with its own.
   sheet.first = false;
-  while (is_blank(sheet.text) && cut_next(sheet)) {
+  while (skip_blanks(sheet.text, 0) >= std::min(comment_at(sheet.text), sheet.text.size()) &&
+         parse_line(sheet.text, false, false, sheet.line, sheet.fault) &&
+         sheet.line.kind == LineKind::kBlank && cut_next(sheet)) {
   }
   sheet.first = true;
   sheet.kind = clock_input(sheet.text);

@@ -18,21 +18,21 @@ constexpr std::int64_t kHourSeconds = 3600;
 constexpr std::int64_t kDaySeconds = 86400;
 
 // The names of columns, in lower case and parted by '|', in English, German, French, Spanish,
-// Dutch and Swedish, and as Toggl Track and Clockify export them; a unit in parentheses after
-// one is read apart. The durations named in hours take a bare number as hours.
+// Dutch, Swedish, Italian and Portuguese, and as Toggl Track and Clockify export them; a unit in
+// parentheses after one is read apart. The durations named in hours take a bare number as hours.
 struct ColumnNames {
   Role role;
   char unit;
   std::string_view names;
 };
 constexpr std::array<ColumnNames, 12> kColumnNames = {{
-    {Role::kDate, 0, "date|datum|fecha|start date"},
-    {Role::kStart, 0, "start|start time|beginn|d\303\251but|inicio|begin"},
-    {Role::kEnd, 0, "end|end time|ende|fin|eind|slut"},
+    {Role::kDate, 0, "date|datum|fecha|data|start date"},
+    {Role::kStart, 0, "start|start time|beginn|d\303\251but|inicio|begin|inizio|in\303\255cio"},
+    {Role::kEnd, 0, "end|end time|ende|fin|eind|slut|fine|fim"},
     {Role::kEndDate, 0, "end date"},
     {Role::kBreak, 0, "break|pause|pausa|pauze|rast"},
     {Role::kDuration, 0, "duration|dauer|dur\303\251e|duraci\303\263n|duur|tid"},
-    {Role::kDuration, 'h', "hours|stunden|heures|horas|uren|timmar"},
+    {Role::kDuration, 'h', "hours|stunden|heures|horas|uren|timmar|ore"},
     {Role::kProject, 0, "project|projekt|projet|proyecto"},
     {Role::kClient, 0, "client|kunde|cliente|klant|kund"},
     {Role::kTask, 0, "task|aufgabe|t\303\242che|tarea|taak|uppgift"},
@@ -148,19 +148,25 @@ char separator_of(std::string_view line)
   return best;
 }
 
-// Reads the header, line, into the table; false where it names no time.
+// Reads the header, line, into the table; false where it names no time. A start or an end
+// needs another column that it knows beside it, so that a title such as "Start, end and breaks
+// for December" is no header; a duration alone may stand among names it does not know.
 bool read_header(Table& table, std::string_view line)
 {
   table.separator = separator_of(line);
   split_row(line, table.separator, table);
+  int known = 0;
   bool timed = false;
+  bool duration = false;
   for (std::string_view name : table.cells) {
     table.columns.push_back(column_of(name));
     table.names.emplace_back(name);
     Role role = table.columns.back().role;
-    timed = timed || role == Role::kStart || role == Role::kEnd || role == Role::kDuration;
+    known += role != Role::kNone ? 1 : 0;
+    timed = timed || role == Role::kStart || role == Role::kEnd;
+    duration = duration || role == Role::kDuration;
   }
-  return timed;
+  return duration || (timed && known >= 2);
 }
 
 // A cell's time, in seconds, as a clock or a duration, and the precision it is written to.
