@@ -224,5 +224,5 @@ restore();
 WebAssembly.compile(moduleBytes).then((compiled) => {
   program = compiled;
   update();
-  document.body.dataset.ready = 'yes';
+  document.body.dataset.ready = Math.round(performance.now());
 });
