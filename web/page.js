@@ -10,7 +10,6 @@ const decoder = new TextDecoder();
 const byteString = (text) => String.fromCharCode(...encoder.encode(text));
 let program;
 let opened = null; // the files last opened, in order: {name, bytes, firstLine}
-let timer;
 
 function saved(key, value) {
   try {
@@ -128,13 +127,17 @@ const escape = (text) =>
   String(text).replace(/[&<>"]/g, (ch) => ({ '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;' })[ch]);
 
 function update() {
-  clearTimeout(timer);
   const r = run(optionArgs('', form.by.value));
   $('output').textContent = r.out;
   showFaults(r.err);
-  showChart();
+  // The chart runs the program again, and the sheet is stored, after the total is shown.
+  setTimeout(() => {
+    showChart();
+    saved('sheet', sheet.value);
+  });
   $('opened').hidden = !opened;
   if (opened) $('opened').textContent = `Read from ${opened.map((f) => f.name).join(', ')}; a change to the text reads the text instead.`;
+  document.body.dataset.shown = Math.round(performance.now());
 }
 
 // The text of a file, for the text area: as UTF-16 by its byte order mark, else as UTF-8, else
@@ -161,7 +164,6 @@ async function open(files) {
     text += body;
   }
   sheet.value = text;
-  saved('sheet', text);
   update();
 }
 
@@ -190,11 +192,10 @@ function restore() {
   }
 }
 
+// At once: a run takes about 15 ms on 1 MB, less than the browser's own edit of the text.
 sheet.addEventListener('input', () => {
   opened = null;
-  saved('sheet', sheet.value);
-  clearTimeout(timer);
-  timer = setTimeout(update, 20);
+  update();
 });
 $('options').addEventListener('input', () => {
   saveOptions();
@@ -204,7 +205,6 @@ $('files').addEventListener('change', (e) => open([...e.target.files]));
 $('clear').addEventListener('click', () => {
   sheet.value = '';
   opened = null;
-  saved('sheet', '');
   update();
   sheet.focus();
 });

@@ -100,11 +100,32 @@ check('and shown as text', await page.inputValue('#sheet'), 'Mo 8:00\nDi 7:30 # 
 await shot(page, '5-utf16-file');
 
 await page.fill('#sheet', 'Mon 8:00\nTue 7:45\n');
+await until(page, (text) => document.getElementById('output').textContent.includes(text), '15:45');
 await page.reload();
 await page.waitForSelector('body[data-ready]');
 check('after a reload the sheet is still there', await page.inputValue('#sheet'), 'Mon 8:00\nTue 7:45\n');
 check('and totalled', await output(page), 'Total time: 15:45\n');
 await shot(page, '6-reloaded');
+
+const block = '# day  hours\nMon    9:23-17:35 - 0:30\nTue    10:11am-6:17pm - 40m        # dentist at noon\n' +
+  'Wed    8:00-12:00 12:30-17:00\n';
+const big = block.repeat(Math.floor(1000000 / block.length));
+// As a paste: Playwright's fill types 1 MB far slower than a paste comes.
+await page.evaluate((text) => {
+  sheet.value = text;
+  sheet.dispatchEvent(new Event('input'));
+}, big);
+await until(page, (text) => document.getElementById('output').textContent.includes(text), '195305:52');
+await page.focus('#sheet');
+await page.keyboard.press('Control+End');
+const typed = await page.evaluate(() => performance.now());
+await page.keyboard.press('#');
+await until(page, (time) => document.body.dataset.shown > time, typed);
+const took = (await page.getAttribute('body', 'data-shown')) - typed;
+console.log(`a sheet of ${big.length + 1} bytes updated ${Math.round(took)} ms after its last key`);
+check('a sheet of 1 MB updates within 200 ms of the last key', took < 200, true);
+check('its total', await output(page), 'Total time: 195305:52\n');
+await page.fill('#sheet', 'Mon 8:00\nTue 7:45\n');
 
 await page.click('text=Manual');
 check('the manual is in the page', await page.isVisible('#manual pre'), true);
