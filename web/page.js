@@ -11,14 +11,13 @@ const byteString = (text) => String.fromCharCode(...encoder.encode(text));
 let program;
 let opened = null; // the files last opened, in order: {name, bytes, firstLine}
 
+// Reads key from the browser's storage, or stores value there.
 function saved(key, value) {
   try {
-    if (value === undefined) return localStorage.getItem(key);
-    localStorage.setItem(key, value);
+    return value === undefined ? localStorage.getItem(key) : localStorage.setItem(key, value);
   } catch (e) {
     return null; // storage may be off: the page works without it
   }
-  return null;
 }
 
 // The arguments of the options chosen, with format and by as given.
@@ -34,12 +33,8 @@ function optionArgs(format, by) {
 
 // Runs shiftsheet with args on the files opened, or on the sheet as standard input.
 function run(args) {
-  const files = new Map();
-  const names = [];
-  for (const file of opened ?? []) {
-    files.set(byteString(file.name), file.bytes);
-    names.push(byteString(file.name));
-  }
+  const names = (opened ?? []).map((f) => byteString(f.name));
+  const files = new Map(names.map((name, i) => [name, opened[i].bytes]));
   const input = opened ? new Uint8Array() : encoder.encode(sheet.value);
   const all = ['shiftsheet', ...args.map(byteString), ...(opened ? ['--', ...names] : [])];
   try {
@@ -50,26 +45,21 @@ function run(args) {
   }
 }
 
-// The textarea's offset of line and column (counted from 1, in characters) of the file named.
-function offsetOf(name, line, column) {
+// Puts the cursor at line and column (from 1, in characters) of the file named, and marks the
+// rest of that line.
+function goTo(name, line, column) {
   const file = opened?.find((f) => f.name === name);
   const lines = sheet.value.split('\n');
   const index = Math.min(line - 1 + (file ? file.firstLine : 0), lines.length - 1);
   let at = 0;
   for (let i = 0; i < index; ++i) at += lines[i].length + 1;
   const before = Array.from(lines[index]).slice(0, column - 1).join('');
-  return { at: at + before.length, end: at + lines[index].length, index };
-}
-
-// Puts the cursor at a fault and marks the rest of its line.
-function goTo(name, line, column) {
-  const { at, end, index } = offsetOf(name, line, column);
   sheet.focus();
-  sheet.setSelectionRange(at, end, 'backward');
-  const height = sheet.scrollHeight / Math.max(1, sheet.value.split('\n').length);
-  sheet.scrollTop = Math.max(0, index * height - sheet.clientHeight / 3);
+  sheet.setSelectionRange(at + before.length, at + lines[index].length, 'backward');
+  sheet.scrollTop = Math.max(0, (index * sheet.scrollHeight) / lines.length - sheet.clientHeight / 3);
 }
 
+// Lists each line of standard error; a fault with its place is a button that goes there.
 function showFaults(err) {
   const list = $('faults');
   list.replaceChildren();
@@ -94,18 +84,12 @@ function showFaults(err) {
 function showChart() {
   const by = ['day', 'week', 'month'].includes(form.by.value) ? form.by.value : 'day';
   const r = run(optionArgs('json', by).filter((a) => a !== '--each'));
-  let report = null;
-  try {
-    report = r.status === 0 ? JSON.parse(r.out) : null;
-  } catch (e) {
-    report = null;
-  }
+  const report = r.status === 0 ? JSON.parse(r.out) : null;
   const bars = report ? report.lines.filter((l) => l.kind === 'group') : [];
   const target = report?.target_each?.minutes ?? 0;
   $('chart-note').textContent = bars.length
     ? `Hours by ${by}${target ? ', the red line the target of each' : ''}.`
     : 'The chart shows each day once every entry has a date, as 2026-12-07, and reads.';
-  const svg = $('chart');
   const width = Math.max(300, bars.length * 40);
   const top = Math.max(target, ...bars.map((b) => b.minutes), 1);
   const y = (minutes) => 180 - (170 * Math.max(0, minutes)) / top;
@@ -116,8 +100,8 @@ function showChart() {
       `<text x="${x}" y="195">${escape(b.name)}</text>`;
   });
   if (target && bars.length) shapes.push(`<line x1="0" x2="${width}" y1="${y(target)}" y2="${y(target)}"></line>`);
-  svg.setAttribute('viewBox', `0 0 ${width} 200`);
-  svg.innerHTML = shapes.join('');
+  $('chart').setAttribute('viewBox', `0 0 ${width} 200`);
+  $('chart').innerHTML = shapes.join('');
   $('figures').tBodies[0].innerHTML = bars
     .map((b) => `<tr><td>${escape(b.name)}</td><td>${escape(b.time)}</td></tr>`)
     .join('');
@@ -126,6 +110,7 @@ function showChart() {
 const escape = (text) =>
   String(text).replace(/[&<>"]/g, (ch) => ({ '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;' })[ch]);
 
+// Runs the program on what is shown, and shows what it prints.
 function update() {
   const r = run(optionArgs('', form.by.value));
   $('output').textContent = r.out;
@@ -152,6 +137,7 @@ function textOf(bytes) {
   }
 }
 
+// Shows the files chosen, in order, as one sheet, and runs the program on their bytes.
 async function open(files) {
   if (files.length === 0) return;
   opened = [];
@@ -177,9 +163,8 @@ function download() {
 }
 
 function saveOptions() {
-  const values = {};
-  for (const field of form) if (field.name) values[field.name] = field.type === 'checkbox' ? field.checked : field.value;
-  saved('options', JSON.stringify(values));
+  const fields = [...form].filter((f) => f.name);
+  saved('options', JSON.stringify(Object.fromEntries(fields.map((f) => [f.name, f.type === 'checkbox' ? f.checked : f.value]))));
 }
 
 function restore() {
@@ -201,7 +186,10 @@ $('options').addEventListener('input', () => {
   saveOptions();
   update();
 });
-$('files').addEventListener('change', (e) => open([...e.target.files]));
+$('files').addEventListener('change', (e) => {
+  open([...e.target.files]);
+  e.target.value = ''; // so that the same file opened again is read again
+});
 $('clear').addEventListener('click', () => {
   sheet.value = '';
   opened = null;
@@ -209,14 +197,10 @@ $('clear').addEventListener('click', () => {
   sheet.focus();
 });
 $('csv').addEventListener('click', download);
-document.addEventListener('dragover', (e) => {
-  e.preventDefault();
-  document.body.classList.add('dropping');
-});
-document.addEventListener('dragleave', () => document.body.classList.remove('dropping'));
+// Files dropped anywhere on the page are opened, not shown by the browser in its place.
+document.addEventListener('dragover', (e) => e.preventDefault());
 document.addEventListener('drop', (e) => {
   e.preventDefault();
-  document.body.classList.remove('dropping');
   open([...e.dataTransfer.files]);
 });
 

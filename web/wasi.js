@@ -4,12 +4,6 @@
 // '/'. The program runs to its end at once, so nothing here waits.
 const WASI_ERRNO = { badf: 8, inval: 28, isdir: 31, noent: 44, notdir: 54, spipe: 70 };
 
-class Exit {
-  constructor(code) {
-    this.code = code;
-  }
-}
-
 // Runs module with args, files (a Map of name to Uint8Array) and input, its standard input;
 // gives back its standard output and error, as bytes, and its status.
 function runModule(module, args, files, input) {
@@ -51,10 +45,7 @@ function runModule(module, args, files, input) {
       view().setUint32(out + 4, 1, true);
       return 0;
     },
-    fd_prestat_dir_name(fd, path) {
-      heap()[path] = 46;
-      return 0;
-    },
+    fd_prestat_dir_name: (fd, path) => ((heap()[path] = 46), 0), // "."
     fd_fdstat_get(fd, out) {
       if (!fds[fd]) return WASI_ERRNO.badf;
       heap().fill(0, out, out + 24);
@@ -112,7 +103,7 @@ function runModule(module, args, files, input) {
       return 0;
     },
     proc_exit(code) {
-      throw new Exit(code);
+      throw { exitCode: code };
     },
   };
   const instance = new WebAssembly.Instance(module, { wasi_snapshot_preview1: wasi });
@@ -121,8 +112,8 @@ function runModule(module, args, files, input) {
   try {
     instance.exports._start();
   } catch (e) {
-    if (!(e instanceof Exit)) throw e;
-    status = e.code;
+    if (e?.exitCode === undefined) throw e;
+    status = e.exitCode;
   }
   const joined = (parts) => {
     const all = new Uint8Array(parts.reduce((n, p) => n + p.length, 0));
