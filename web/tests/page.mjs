@@ -99,13 +99,25 @@ check('a UTF-16 file opened is read as its bytes', await output(page), 'Total ti
 check('and shown as text', await page.inputValue('#sheet'), 'Mo 8:00\nDi 7:30 # caf\u00e9\n');
 await shot(page, '5-utf16-file');
 
+await page.setInputFiles('#files', [
+  { name: 'a1252.txt', mimeType: 'text/plain', buffer: Buffer.from('Mo 8:00 # caf\xe9\r\nDi 7:30\r\n', 'latin1') },
+  { name: 'b.txt', mimeType: 'text/plain', buffer: Buffer.from('Mi 6:00\nDo 9.30\n') }]);
+await page.waitForSelector('#faults button');
+check('two files are read in order as one sheet, a fault named by its file', await page.textContent('#faults'),
+  "b.txt, line 2, column 4: '9.30' could be read two ways: as decimal hours, write 9:18; as hours and " +
+  'minutes, write 9:30; or # before the line, if it is a heading');
+check('a Windows-1252 file is shown as its text', await page.inputValue('#sheet'), 'Mo 8:00 # caf\u00e9\nDi 7:30\nMi 6:00\nDo 9.30\n');
+await page.click('#faults button');
+check('its fault is found in the text shown', await page.evaluate(() => [sheet.selectionStart, sheet.selectionEnd]), [34, 38]);
+await shot(page, '6-two-files');
+
 await page.fill('#sheet', 'Mon 8:00\nTue 7:45\n');
 await until(page, (text) => document.getElementById('output').textContent.includes(text), '15:45');
 await page.reload();
 await page.waitForSelector('body[data-ready]');
 check('after a reload the sheet is still there', await page.inputValue('#sheet'), 'Mon 8:00\nTue 7:45\n');
 check('and totalled', await output(page), 'Total time: 15:45\n');
-await shot(page, '6-reloaded');
+await shot(page, '7-reloaded');
 
 const block = '# day  hours\nMon    9:23-17:35 - 0:30\nTue    10:11am-6:17pm - 40m        # dentist at noon\n' +
   'Wed    8:00-12:00 12:30-17:00\n';
@@ -129,14 +141,14 @@ await page.fill('#sheet', 'Mon 8:00\nTue 7:45\n');
 
 await page.click('text=Manual');
 check('the manual is in the page', await page.isVisible('#manual pre'), true);
-await shot(page, '7-manual');
+await shot(page, '8-manual');
 await page.click('text=Close');
 
 await page.setViewportSize({ width: 360, height: 740 });
 check('on a phone 360 pixels wide, nothing runs off the side',
   await page.evaluate(() => document.documentElement.scrollWidth), 360);
 check('and the total is shown there too', await output(page), 'Total time: 15:45\n');
-await shot(page, '8-phone');
+await shot(page, '9-phone');
 
 check('no request left the page', requests, []);
 await browser.close();
