@@ -151,7 +151,6 @@ done
 
 # The page, one file for every system: the WebAssembly build, whose suite runs the case file
 # and the examples under Node, and the page in Chromium.
-name=wasm
 build_and_test wasm
 cp build-wasm/shiftsheet.html dist/
 normalise dist/shiftsheet.html
