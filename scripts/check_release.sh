@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Checks the release that scripts/release.sh left in dist/: an archive for each release target
-# and a Debian package for each Linux one, all in SHA256SUMS; the Windows zip holding both
-# programs and both manuals as text; and lintian finding no error or warning in any package.
+# Checks the release that scripts/release.sh left in dist/: an archive for each release target,
+# a Debian package for each Linux one, and the page, all in SHA256SUMS; the Windows zip holding
+# both programs and both manuals as text; the page within its size, carrying the module and
+# the manual; and lintian finding no error or warning in any package.
 #
 #   scripts/check_release.sh            checks dist/
 #   scripts/check_release.sh --rebuild  then builds the release again, without its suites, from
@@ -30,11 +31,21 @@ archives=$(grep -cE '\.(tar\.gz|zip)$' <<<"$files")
 packages=$(grep -c '\.deb$' <<<"$files")
 tarballs=$(grep -c '\.tar\.gz$' <<<"$files")
 if [ "$archives" -ne "$targets" ] || [ "$packages" -ne "$tarballs" ] ||
-  [ "$(wc -l <<<"$files")" -ne $((archives + packages + 1)) ]; then
-  printf 'dist/ should hold %d archives, a package for each tar.gz, and SHA256SUMS:\n%s\n' \
-    "$targets" "$files" >&2
+  ! grep -qx shiftsheet.html <<<"$files" ||
+  [ "$(wc -l <<<"$files")" -ne $((archives + packages + 2)) ]; then
+  printf 'dist/ should hold %d archives, a package for each tar.gz, shiftsheet.html and ' \
+    "$targets" >&2
+  printf 'SHA256SUMS:\n%s\n' "$files" >&2
   exit 1
 fi
+
+# The page: at most 400 KB, the module and the manual in it, and nothing fetched from elsewhere.
+size=$(wc -c <dist/shiftsheet.html)
+echo "shiftsheet.html: $size bytes"
+[ "$size" -le 409600 ] || { echo "shiftsheet.html is over 400 KB" >&2; exit 1; }
+grep -q 'SHIFTSHEET(1)' dist/shiftsheet.html
+grep -q "atob('AGFzbQ" dist/shiftsheet.html
+if grep -nE '(src|href)="(https?:)?//' dist/shiftsheet.html; then exit 1; fi
 
 echo "The Windows zip:"
 zip_files=$(unzip -Z1 dist/shiftsum-*-windows-x86_64.zip | sort)

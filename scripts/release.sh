@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the release: every release target of CMakePresets.json, each with its whole test suite
 # run (under its emulator where it is not this machine's), then its archive and, for Linux, its
-# Debian package, all in dist/ with their SHA256SUMS. Stops at the first failure.
+# Debian package; and the page, shiftsheet.html; all in dist/ with their SHA256SUMS. Stops at
+# the first failure.
 #
 #   scripts/release.sh               the release, each target tested
 #   scripts/release.sh --no-tests    the same artifacts, no suite run: for rebuilding a
@@ -13,7 +14,8 @@
 # every timestamp is SOURCE_DATE_EPOCH (by default the last commit's time), no path of the
 # build machine is embedded, and archives list their files sorted, owned by root.
 # Needs: cmake, g++, the cross compilers, qemu-user-static, wine64, googletest, zip, dpkg-dev
-# and groff.
+# and groff; for the page, Zig on the PATH (npm ci --prefix .ci) and Node.js, and to test it
+# Chromium and Playwright (npm ci --prefix web).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 top=$(pwd)
@@ -146,6 +148,12 @@ for name in $targets; do
     pack_deb "$installed" "$arch"
   fi
 done
+
+# The page, one file for every system: the WebAssembly build, whose suite runs the case file
+# and the examples under Node, and the page in Chromium.
+build_and_test wasm
+cp build-wasm/shiftsheet.html dist/
+normalise dist/shiftsheet.html
 
 (cd dist && sha256sum -- * >SHA256SUMS && sha256sum -c --quiet SHA256SUMS)
 printf '\n=== dist/\n'

@@ -168,6 +168,17 @@ constexpr std::array<Frame, 3> kFrames = {
       "", "", "", "", append_csv},
      {"{\"lines\":[", "\n", ",\n", "\n]", "\n}\n", append_json}}};
 
+// A temporary file for the spill. WASI gives a module no such file, only the folders it is
+// handed, so there the lines stay in memory, as where a file cannot be made.
+std::FILE* open_spill()
+{
+#ifdef __wasi__
+  return nullptr;
+#else
+  return std::tmpfile();
+#endif
+}
+
 }  // namespace
 
 void print_line(Printer& printer, const Row& row, Faults& faults)
@@ -180,7 +191,7 @@ void print_line(Printer& printer, const Row& row, Faults& faults)
     return;
   // The spill file is tried once; where none can be made, the lines stay in memory.
   if (!printer.spill_tried)
-    printer.spill = std::tmpfile();
+    printer.spill = open_spill();
   printer.spill_tried = true;
   if (printer.spill == nullptr)
     return;

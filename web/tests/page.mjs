@@ -1,0 +1,162 @@
+// Drives the page in Debian's Chromium through Playwright, as a person would use it, and keeps
+// a screenshot of each state in SCREENSHOTS. Exits 77 where Playwright or Chromium is missing.
+//   node page.mjs PAGE SCREENSHOTS
+import fs from 'node:fs';
+import path from 'node:path';
+
+const [pagePath, shots] = process.argv.slice(2);
+const browserPath = process.env.CHROMIUM ?? '/usr/bin/chromium';
+let chromium;
+try {
+  ({ chromium } = await import('playwright-core'));
+} catch (e) {
+  console.log('skipped: playwright-core is not installed (npm ci --prefix web)');
+  process.exit(77);
+}
+if (!fs.existsSync(browserPath)) {
+  console.log(`skipped: no Chromium at ${browserPath}`);
+  process.exit(77);
+}
+fs.mkdirSync(shots, { recursive: true });
+const url = 'file://' + path.resolve(pagePath);
+const browser = await chromium.launch({ executablePath: browserPath, args: ['--no-sandbox'] });
+let failed = 0;
+const requests = [];
+
+// A page in a fresh window of width by height, each request it makes noted.
+async function open(width, height) {
+  const context = await browser.newContext({ viewport: { width, height }, acceptDownloads: true });
+  const page = await context.newPage();
+  page.on('request', (r) => r.url() !== url && !r.url().startsWith('blob:') && requests.push(r.url()));
+  await page.goto(url);
+  await page.waitForSelector('body[data-ready]');
+  return page;
+}
+
+function check(name, got, expected) {
+  if (JSON.stringify(got) === JSON.stringify(expected)) return console.log(`ok: ${name}`);
+  ++failed;
+  console.log(`FAILED: ${name}\n  got      ${JSON.stringify(got)}\n  expected ${JSON.stringify(expected)}`);
+}
+
+// Waits until test, run in the page, holds. (The page's policy forbids Playwright's own wait.)
+async function until(page, test, arg) {
+  for (let i = 0; i < 200 && !(await page.evaluate(test, arg)); ++i) await page.waitForTimeout(25);
+}
+
+const shot = (page, name) => page.screenshot({ path: path.join(shots, name + '.png'), fullPage: true });
+const output = (page) => page.textContent('#output');
+
+const page = await open(1280, 800);
+const ready = Number(await page.getAttribute('body', 'data-ready'));
+console.log(`first total shown ${ready} ms after opening`);
+check('the first total shows within 300 ms of opening', ready < 300, true);
+await shot(page, '1-opened');
+check('an empty sheet totals nothing', await output(page), 'Total time: 0:00\n');
+
+await page.click('#sheet');
+await page.keyboard.type('Mon 9:00-17:30 - 0:30\nTue 8:00-16:00\n');
+await until(page, (text) => document.getElementById('output').textContent.includes(text), '16:00');
+check('a sheet typed is totalled', await output(page), 'Total time: 16:00\n');
+await shot(page, '2-typed');
+
+await page.fill('#sheet', 'Mon 9:00-17:00\nTue 9.30\n');
+await page.waitForSelector('#faults button');
+check('a fault is listed with its line and column', await page.textContent('#faults'),
+  "line 2, column 5: '9.30' could be read two ways: as decimal hours, write 9:18; as hours and " +
+  'minutes, write 9:30; or # before the line, if it is a heading');
+check('a sheet with a fault prints no total', await output(page), '');
+await page.focus('#faults button');
+await page.keyboard.press('Enter');
+check('choosing the fault by keyboard puts the cursor at its line and column',
+  await page.evaluate(() => [document.activeElement.id, sheet.selectionStart, sheet.selectionEnd]),
+  ['sheet', 19, 23]);
+await shot(page, '3-fault');
+
+await page.fill('#sheet', '2026-12-07 9:00-17:30\n2026-12-08 8:00-12:00\n');
+await page.fill('input[name=target-each]', '8:00');
+await until(page, () => document.querySelectorAll('#chart rect').length === 2);
+check('a bar for each day, as high as its hours', await page.evaluate(() =>
+  [...document.querySelectorAll('#chart rect')].map((r) => Math.round(r.getBBox().height))), [170, 80]);
+check('the target each day as a line', await page.evaluate(() =>
+  Math.round(document.querySelector('#chart line').getBBox().y)), 20);
+check('a table of the bars for screen readers', await page.textContent('#figures tbody'),
+  '2026-12-078:302026-12-084:00');
+await shot(page, '4-chart');
+
+await page.selectOption('select[name=by]', 'day');
+const [download] = await Promise.all([page.waitForEvent('download'), page.click('#csv')]);
+check('the CSV downloaded is what --format csv prints', fs.readFileSync(await download.path(), 'utf8'),
+  'kind,name,minutes,time,exact_minutes,exact_time,balance_minutes,balance,carried_minutes,carried\n' +
+  'group,2026-12-07,510,8:30,,,30,0:30,30,0:30\ngroup,2026-12-08,240,4:00,,,-240,-4:00,-210,-3:30\n' +
+  'total,,750,12:30,,,,,,\ntarget_each,,480,8:00,,,,,,\n');
+check('its name', download.suggestedFilename(), 'shiftsheet.csv');
+
+await page.selectOption('select[name=by]', '');
+await page.fill('input[name=target-each]', '');
+const notepad = Buffer.concat([Buffer.from([0xff, 0xfe]), Buffer.from('Mo 8:00\r\nDi 7:30 # caf\u00e9\r\n', 'utf16le')]);
+await page.setInputFiles('#files', { name: 'woche.txt', mimeType: 'text/plain', buffer: notepad });
+await until(page, (text) => document.getElementById('output').textContent.includes(text), '15:30');
+check('a UTF-16 file opened is read as its bytes', await output(page), 'Total time: 15:30\n');
+check('and shown as text', await page.inputValue('#sheet'), 'Mo 8:00\nDi 7:30 # caf\u00e9\n');
+await shot(page, '5-utf16-file');
+
+await page.setInputFiles('#files', [
+  { name: 'a1252.txt', mimeType: 'text/plain', buffer: Buffer.from('Mo 8:00 # caf\xe9\r\nDi 7:30\r\n', 'latin1') },
+  { name: 'b.txt', mimeType: 'text/plain', buffer: Buffer.from('Mi 6:00\nDo 9.30\n') }]);
+await page.waitForSelector('#faults button');
+check('two files are read in order as one sheet, a fault named by its file', await page.textContent('#faults'),
+  "b.txt, line 2, column 4: '9.30' could be read two ways: as decimal hours, write 9:18; as hours and " +
+  'minutes, write 9:30; or # before the line, if it is a heading');
+check('a Windows-1252 file is shown as its text', await page.inputValue('#sheet'), 'Mo 8:00 # caf\u00e9\nDi 7:30\nMi 6:00\nDo 9.30\n');
+await page.click('#faults button');
+check('its fault is found in the text shown', await page.evaluate(() => [sheet.selectionStart, sheet.selectionEnd]), [34, 38]);
+await shot(page, '6-two-files');
+
+await page.fill('#sheet', 'Mon 8:00\nTue 7:45\n');
+await until(page, (text) => document.getElementById('output').textContent.includes(text), '15:45');
+await page.reload();
+await page.waitForSelector('body[data-ready]');
+check('after a reload the sheet is still there', await page.inputValue('#sheet'), 'Mon 8:00\nTue 7:45\n');
+check('and totalled', await output(page), 'Total time: 15:45\n');
+await shot(page, '7-reloaded');
+
+const block = '# day  hours\nMon    9:23-17:35 - 0:30\nTue    10:11am-6:17pm - 40m        # dentist at noon\n' +
+  'Wed    8:00-12:00 12:30-17:00\n';
+const big = block.repeat(Math.floor(1000000 / block.length));
+// As a paste: Playwright's fill types 1 MB far slower than a paste comes.
+await page.evaluate((text) => {
+  sheet.value = text;
+  sheet.dispatchEvent(new Event('input'));
+}, big);
+await until(page, (text) => document.getElementById('output').textContent.includes(text), '195305:52');
+await page.focus('#sheet');
+await page.keyboard.press('Control+End');
+// The best of three keys, each in a note, so that the total stays: this machine is shared.
+const times = [];
+for (const key of ['#', ' ', 'x']) {
+  const typed = await page.evaluate(() => performance.now());
+  await page.keyboard.press(key);
+  await until(page, (time) => document.body.dataset.shown > time, typed);
+  times.push((await page.getAttribute('body', 'data-shown')) - typed);
+}
+console.log(`a sheet of ${big.length + 3} bytes updated ${times.map(Math.round).join(', ')} ms after each key`);
+check('a sheet of 1 MB updates within 200 ms of the last key', Math.min(...times) < 200, true);
+check('its total', await output(page), 'Total time: 195305:52\n');
+await page.fill('#sheet', 'Mon 8:00\nTue 7:45\n');
+
+await page.click('text=Manual');
+check('the manual is in the page', await page.isVisible('#manual pre'), true);
+await shot(page, '8-manual');
+await page.click('text=Close');
+
+await page.setViewportSize({ width: 360, height: 740 });
+check('on a phone 360 pixels wide, nothing runs off the side',
+  await page.evaluate(() => document.documentElement.scrollWidth), 360);
+check('and the total is shown there too', await output(page), 'Total time: 15:45\n');
+await shot(page, '9-phone');
+
+check('no request left the page', requests, []);
+await browser.close();
+console.log(failed ? `${failed} checks failed` : 'All the page checks passed');
+process.exitCode = failed ? 1 : 0;
