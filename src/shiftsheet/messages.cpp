@@ -192,6 +192,16 @@ std::string describe_row_time(const Fault& fault)
   return shown + "; for an end the next day, give --overnight or add an End date column";
 }
 
+// A total that is not the sum of the entries before it; a table's as its cell writes it, as
+// 26.34 hours is no sum of 26:20 to the hundredth.
+std::string describe_total(const Fault& fault)
+{
+  std::string written = fault.text.empty() ? clock_text(fault.from) : quote(fault.text);
+  return "this total, " + written + ", is not the sum of the entries since the last total or " +
+         "the file's start, " + clock_text(fault.to) +
+         "; a total written in the sheet is checked, never counted";
+}
+
 }  // namespace
 
 std::string describe(const Fault& fault)
@@ -405,10 +415,7 @@ std::string describe(const Fault& fault)
       return "this o is before its i, at line " + std::to_string(from);
     // A total the writer wrote.
     case FaultKind::kTotalDiffers:
-      // A table's total as its cell writes it: 26.34 hours is no sum of 26:20 to the hundredth.
-      return "this total, " + (a.empty() ? clock_text(from) : text) +
-             ", is not the sum of the entries since the " + "last total or the file's start, " +
-             clock_text(fault.to) + "; a total written in the sheet is checked, never counted";
+      return describe_total(fault);
     case FaultKind::kNoTimeColumn:
       return "the table's header names no start, end nor duration; name one as Start, End or "
              "Duration";

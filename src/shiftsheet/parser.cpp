@@ -400,10 +400,10 @@ bool parse_line(std::string_view text, bool overnight, bool listed, SheetLine& l
   return true;
 }
 
-bool is_joint(std::string_view word)
+bool is_joint(std::string_view text)
 {
   for (std::string_view joint : kJoints) {
-    if (word.size() == joint.size() && begins_with(word, 0, joint))
+    if (text.size() == joint.size() && begins_with(text, 0, joint))
       return true;
   }
   return false;

@@ -136,8 +136,8 @@ bool read_dash_interval(Reader& reader, Place place, SheetTerm& term);
 // clock; true where the tokens at hand are no such interval. interval says they begin one.
 bool check_minus_interval(Reader& reader, bool interval);
 
-// Whether word joins two intervals as a comma does, as "/", "and" or "et".
-bool is_joint(std::string_view word);
+// Whether text, a word, joins two intervals as a comma does, as "/", "and" or "et".
+bool is_joint(std::string_view text);
 
 // Whether the interval just read, the last of the line's terms, overlaps none that it stands
 // beside; false, with the fault, where it does.

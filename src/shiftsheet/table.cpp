@@ -302,6 +302,29 @@ void check_time(Sheet& sheet, Faults& faults, Row& row, std::size_t column, cons
   name_cell_fault(sheet, faults, row, column, fault);
 }
 
+// Reads cell, of column i, a break, into the row. A bare number is minutes, as in text, where
+// the header names no unit; 0 is none either way.
+void read_break(Sheet& sheet, Faults& faults, Row& row, std::size_t i, std::string_view cell)
+{
+  Table& table = sheet.table;
+  Digits bare = read_digits(cell, 0);
+  char unit = table.columns[i].unit;
+  bool minutes =
+      unit == '\0' && bare.end == cell.size() && (bare.value >= kTenMinutes || bare.value == 0);
+  Time time;
+  if (unit == '\0' && bare.end == cell.size() && !minutes) {
+    Fault fault;
+    fault.kind = FaultKind::kBreakNumber;
+    fault.text = cell;
+    fault.from = bare.value;
+    name_cell_fault(sheet, faults, row, i, fault);
+  } else if (!read_time(cell, false, minutes ? 'm' : unit, table.scratch, time)) {
+    fail_cell(sheet, faults, row, i, FaultKind::kCellDuration);
+  }
+  row.pause = time.seconds;
+  row.pause_column = i;
+}
+
 // Reads cell, of column i, into the row: a date, a time, or the entry's words as they are.
 void read_cell(Sheet& sheet, Faults& faults, Row& row, std::size_t i, std::string_view cell)
 {
@@ -326,23 +349,7 @@ void read_cell(Sheet& sheet, Faults& faults, Row& row, std::size_t i, std::strin
     (end == 1 ? row.end : row.start) = true;
     row.column = i;
   } else if (role == Role::kBreak) {
-    // A bare number of a break is minutes, as in text, where its header names no unit; 0 is
-    // none either way.
-    Digits bare = read_digits(cell, 0);
-    char unit = table.columns[i].unit;
-    bool minutes =
-        unit == '\0' && bare.end == cell.size() && (bare.value >= kTenMinutes || bare.value == 0);
-    if (unit == '\0' && bare.end == cell.size() && !minutes) {
-      Fault fault;
-      fault.kind = FaultKind::kBreakNumber;
-      fault.text = cell;
-      fault.from = bare.value;
-      name_cell_fault(sheet, faults, row, i, fault);
-    } else if (!read_time(cell, false, minutes ? 'm' : unit, table.scratch, time)) {
-      fail_cell(sheet, faults, row, i, FaultKind::kCellDuration);
-    }
-    row.pause = time.seconds;
-    row.pause_column = i;
+    read_break(sheet, faults, row, i, cell);
   } else if (role == Role::kProject) {
     entry.project.assign(cell);
   } else if (role == Role::kClient) {
