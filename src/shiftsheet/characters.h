@@ -32,6 +32,16 @@ inline std::size_t skip_blanks(std::string_view text, std::size_t at)
   return at;
 }
 
+// text without the blanks around it.
+inline std::string_view trim(std::string_view text)
+{
+  std::size_t begin = skip_blanks(text, 0);
+  std::size_t end = text.size();
+  while (end > begin && is_blank(text[end - 1]))
+    --end;
+  return text.substr(begin, end - begin);
+}
+
 // A run of digits: where it ends, how many there are, and their value, which stops growing
 // once it is past 32 bits, so that no run overflows.
 struct Digits {

@@ -23,16 +23,6 @@ bool is_at(std::string_view text, std::size_t at, char c)
   return at < text.size() && text[at] == c;
 }
 
-// text without the blanks around it.
-std::string_view trim(std::string_view text)
-{
-  std::size_t begin = skip_blanks(text, 0);
-  std::size_t end = text.size();
-  while (end > begin && is_blank(text[end - 1]))
-    --end;
-  return text.substr(begin, end - begin);
-}
-
 // The stars of an org heading that text is, as "** Acme"; 0 where it is none.
 std::size_t heading_level(std::string_view text)
 {

@@ -1,0 +1,156 @@
+#include "shiftsheet/csv.h"
+
+#include <algorithm>
+#include <array>
+
+#include "shiftsheet/characters.h"
+#include "shiftsheet/reader.h"
+
+namespace {
+
+// The names of columns, in lower case and parted by '|', in English, German, French, Spanish,
+// Dutch, Swedish, Italian and Portuguese, and as Toggl Track and Clockify export them; a unit in
+// parentheses after one is read apart. The durations named in hours take a bare number as hours.
+struct ColumnNames {
+  Role role;
+  char unit;
+  std::string_view names;
+};
+constexpr std::array<ColumnNames, 12> kColumnNames = {{
+    {Role::kDate, 0, "date|datum|fecha|data|start date"},
+    {Role::kStart, 0, "start|start time|beginn|d\303\251but|inicio|begin|inizio|in\303\255cio"},
+    {Role::kEnd, 0, "end|end time|ende|fin|eind|slut|fine|fim"},
+    {Role::kEndDate, 0, "end date"},
+    {Role::kBreak, 0, "break|pause|pausa|pauze|rast"},
+    {Role::kDuration, 0, "duration|dauer|dur\303\251e|duraci\303\263n|duur|tid"},
+    {Role::kDuration, 'h', "hours|stunden|heures|horas|uren|timmar|ore"},
+    {Role::kProject, 0, "project|projekt|projet|proyecto"},
+    {Role::kClient, 0, "client|kunde|cliente|klant|kund"},
+    {Role::kTask, 0, "task|aufgabe|t\303\242che|tarea|taak|uppgift"},
+    {Role::kDescription, 0,
+     "description|beschreibung|notes|note|notiz|bemerkung|descripci\303\263n|omschrijving|"
+     "beskrivning"},
+    {Role::kTags, 0, "tags"},
+}};
+
+// Whether text, in any case, is name.
+bool same_name(std::string_view text, std::string_view name)
+{
+  return text.size() == name.size() && begins_with(text, 0, name);
+}
+
+// The column that a header's name, as "Break (min)", says; its role none where it is unknown.
+TableColumn column_of(std::string_view name)
+{
+  TableColumn column;
+  std::string_view unit;
+  std::size_t open = name.find('(');
+  if (open != std::string_view::npos && name.back() == ')') {
+    unit = trim(name.substr(open + 1, name.size() - open - 2));
+    name = trim(name.substr(0, open));
+  }
+  for (const ColumnNames& known : kColumnNames) {
+    for (std::size_t at = 0; at < known.names.size();) {
+      std::size_t end = std::min(known.names.find('|', at), known.names.size());
+      if (same_name(name, known.names.substr(at, end - at)))
+        column = {known.role, known.unit};
+      at = end + 1;
+    }
+  }
+  if (!unit.empty())
+    column.unit = same_name(unit, "decimal") ? 'h' : unit_word(unit);
+  return column;
+}
+
+// The quoted cell at text[at], its quotes at at and at end: within text, or else, where it
+// holds doubled quotes, in its own string in unquoted.
+std::string_view unquote(std::string_view text, std::size_t at, std::size_t end,
+                         std::deque<std::string>& unquoted, std::size_t cell)
+{
+  std::string_view inside = text.substr(at + 1, end - at - 1);
+  if (inside.find('"') == std::string_view::npos)
+    return trim(inside);
+  while (unquoted.size() <= cell)
+    unquoted.emplace_back();  // which keeps the strings before in their place
+  std::string& out = unquoted[cell];
+  out.clear();
+  for (std::size_t i = 0; i < inside.size(); i += inside[i] == '"' ? 2 : 1)
+    out += inside[i];
+  return trim(out);
+}
+
+}  // namespace
+
+bool split_row(std::string_view text, char separator, Table& table)
+{
+  table.cells.clear();
+  table.offsets.clear();
+  std::size_t at = 0;
+  for (;;) {
+    table.offsets.push_back(at);
+    std::size_t quote = skip_blanks(text, at);
+    std::size_t end = quote;
+    if (quote < text.size() && text[quote] == '"') {
+      // A doubled quote inside is a quote: the cell ends at a quote that no other follows.
+      end = text.find('"', quote + 1);
+      while (end != std::string_view::npos && end + 1 < text.size() && text[end + 1] == '"')
+        end = text.find('"', end + 2);
+      if (end == std::string_view::npos)
+        return false;
+      table.cells.push_back(unquote(text, quote, end, table.unquoted, table.cells.size()));
+      at = text.find(separator, end);
+    } else {
+      at = text.find(separator, at);
+      table.cells.push_back(
+          trim(text.substr(quote, at == std::string_view::npos ? at : at - quote)));
+    }
+    if (at == std::string_view::npos)
+      return true;
+    ++at;
+  }
+}
+
+namespace {
+
+// The separator that parts the most names of line, a header: tab, ';' or ','.
+char separator_of(std::string_view line)
+{
+  char best = '\t';
+  std::size_t most = 0;
+  for (char separator : {'\t', ';', ','}) {
+    std::size_t count = 0;
+    bool quoted = false;
+    for (char c : line) {
+      quoted = quoted != (c == '"');
+      count += !quoted && c == separator ? 1 : 0;
+    }
+    if (count > most) {
+      most = count;
+      best = separator;
+    }
+  }
+  return best;
+}
+
+}  // namespace
+
+// Reads the header, line, into the table; false where it names no time. A start or an end
+// needs another column that it knows beside it, so that a title such as "Start, end and breaks
+// for December" is no header; a duration alone may stand among names it does not know.
+bool read_header(Table& table, std::string_view line)
+{
+  table.separator = separator_of(line);
+  split_row(line, table.separator, table);
+  int known = 0;
+  bool timed = false;
+  bool duration = false;
+  for (std::string_view name : table.cells) {
+    table.columns.push_back(column_of(name));
+    table.names.emplace_back(name);
+    Role role = table.columns.back().role;
+    known += role != Role::kNone ? 1 : 0;
+    timed = timed || role == Role::kStart || role == Role::kEnd;
+    duration = duration || role == Role::kDuration;
+  }
+  return duration || (timed && known >= 2);
+}
