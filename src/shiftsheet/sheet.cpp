@@ -1,6 +1,5 @@
 #include "shiftsheet/sheet.h"
 
-#include <algorithm>
 #include <array>
 #include <cstring>
 #include <limits>
@@ -8,7 +7,7 @@
 
 #include "core/time_values.h"
 #include "shiftsheet/characters.h"
-#include "shiftsheet/reader.h"
+#include "shiftsheet/dates.h"
 
 namespace {
 
@@ -249,6 +248,17 @@ void name_failed_read(Sheet& sheet, Faults& faults)
                  std::strerror(sheet.input.error));
 }
 
+// Whether text is a blank line or a comment, which text passes over: a # that begins no tag,
+// on a line that is no heading with a date, as "# 2026-12-14" is.
+bool is_comment(std::string_view text)
+{
+  std::size_t at = skip_blanks(text, 0);
+  if (at == text.size())
+    return true;
+  char next = at + 1 < text.size() ? lower(text[at + 1]) : ' ';
+  return text[at] == '#' && (next < 'a' || next > 'z') && heading_date(text).empty();
+}
+
 // Finds the kind of the file from its first line, or from its first that is no blank line nor
 // comment, which is held to be read first.
 void find_kind(Sheet& sheet)
@@ -264,9 +274,7 @@ void find_kind(Sheet& sheet)
   // Blank lines and comments are passed over, as text passes them: an org or a timeclock file
   // may begin with its own.
   sheet.first = false;
-  while (skip_blanks(sheet.text, 0) >= std::min(comment_at(sheet.text), sheet.text.size()) &&
-         parse_line(sheet.text, false, false, sheet.line, sheet.fault) &&
-         sheet.line.kind == LineKind::kBlank && cut_next(sheet)) {
+  while (is_comment(sheet.text) && cut_next(sheet)) {
   }
   sheet.first = true;
   sheet.kind = clock_input(sheet.text);
