@@ -98,8 +98,9 @@ std::string make_expression(std::string_view input)
 
 // Writes expression as a timesheet, as random draws it: blank and comment lines between its
 // lines, blanks around its terms, operators and commas, comments after its terms, and each
-// operator beginning a line or staying on it. A - between two clocks begins a line where it
-// would otherwise make them an interval: after a clock that begins the entry or follows a +.
+// operator beginning a line or staying on it. A - between two clocks begins a line, as on one
+// line with no blank it would make them an interval, or after a -, an interval that could be
+// subtracted whole.
 std::string write_sheet(const std::string& expression, std::minstd_rand& random)
 {
   auto chance = [&random](unsigned in) { return random() % in == 0; };
@@ -121,15 +122,12 @@ std::string write_sheet(const std::string& expression, std::minstd_rand& random)
     return text;
   };
   std::string text = between() + blanks();
-  char before = '\0';  // the operator or sign before the term being written
   for (std::size_t i = 0; i < expression.size(); ++i) {
     char c = expression[i];
     bool op = c == '+' || c == '-';
-    bool joins =
-        i > 0 && c == '-' && before != '-' && expression[i - 1] != ')' && expression[i + 1] != '(';
+    bool joins = i > 0 && c == '-' && expression[i - 1] != ')' && expression[i + 1] != '(';
     if (op && i > 0 && (joins || chance(2)))
       text += (chance(3) ? comment() : "") + end + between();
-    before = op ? c : before;
     text += op || c == ',' || c == ')' ? blanks() + c : std::string(1, c);
     text += op || c == ',' || c == '(' ? blanks() : "";
   }
