@@ -11,20 +11,12 @@ function runModule(module, args, files, input) {
   const argBytes = args.map((a) => bytes(a + '\0'));
   const written = { 1: [], 2: [] };
   // Each open file: its bytes, where it is read from, and its kind (2 device, 3 folder, 4 file).
-  const fds = [
-    { data: input, at: 0, type: 2 },
-    { type: 2 },
-    { type: 2 },
-    { type: 3, name: '.' },
-  ];
+  const fds = [{ data: input, at: 0, type: 2 }, { type: 2 }, { type: 2 }, { type: 3 }];
   let memory;
   const view = () => new DataView(memory.buffer);
   const heap = () => new Uint8Array(memory.buffer);
   const iovecs = (iovs, count) =>
-    Array.from({ length: count }, (_, i) => [
-      view().getUint32(iovs + i * 8, true),
-      view().getUint32(iovs + i * 8 + 4, true),
-    ]);
+    Array.from({ length: count }, (_, i) => [view().getUint32(iovs + i * 8, true), view().getUint32(iovs + i * 8 + 4, true)]);
   const wasi = {
     args_sizes_get(count, size) {
       view().setUint32(count, argBytes.length, true);
@@ -97,11 +89,7 @@ function runModule(module, args, files, input) {
       view().setBigUint64(out, BigInt(at), true);
       return 0;
     },
-    fd_close(fd) {
-      if (!fds[fd]) return WASI_ERRNO.badf;
-      fds[fd] = undefined;
-      return 0;
-    },
+    fd_close: (fd) => (fds[fd] ? ((fds[fd] = undefined), 0) : WASI_ERRNO.badf),
     proc_exit(code) {
       throw { exitCode: code };
     },
