@@ -11,16 +11,22 @@ namespace {
 // The names of columns, in lower case and parted by '|', in English, German, French, Spanish,
 // Dutch, Swedish, Italian and Portuguese, and as Toggl Track and Clockify export them; a unit in
 // parentheses after one is read apart. The durations named in hours take a bare number as hours.
+// A column of a break is also known by any word of a break.
 struct ColumnNames {
   Role role;
   char unit;
   std::string_view names;
 };
 constexpr std::array<ColumnNames, 12> kColumnNames = {{
-    {Role::kDate, 0, "date|datum|fecha|data|start date"},
-    {Role::kStart, 0, "start|start time|beginn|d\303\251but|inicio|begin|inizio|in\303\255cio"},
-    {Role::kEnd, 0, "end|end time|ende|fin|eind|slut|fine|fim"},
-    {Role::kEndDate, 0, "end date"},
+    {Role::kDate, 0,
+     "date|datum|fecha|data|start date|date de d\303\251but|fecha de inicio|startdatum"},
+    {Role::kStart, 0,
+     "start|start time|from|time in|clock in|in|beginn|von|d\303\251but|heure de d\303\251but|"
+     "inicio|entrada|begin|van|inizio|in\303\255cio"},
+    {Role::kEnd, 0,
+     "end|end time|to|time out|clock out|out|ende|bis|fin|heure de fin|salida|eind|tot|slut|"
+     "fine|fim"},
+    {Role::kEndDate, 0, "end date|date de fin|fecha de fin|einddatum|slutdatum"},
     {Role::kBreak, 0, "break|pause|pausa|pauze|rast"},
     {Role::kDuration, 0, "duration|dauer|dur\303\251e|duraci\303\263n|duur|tid"},
     {Role::kDuration, 'h', "hours|stunden|heures|horas|uren|timmar|ore"},
@@ -40,7 +46,8 @@ bool same_name(std::string_view text, std::string_view name)
 }
 
 // The column that a header's name, as "Break (min)", says; its role none where it is unknown.
-TableColumn column_of(std::string_view name)
+// named says that the table of names knows it, not only a word of a break in it.
+TableColumn column_of(std::string_view name, bool& named)
 {
   TableColumn column;
   std::string_view unit;
@@ -57,8 +64,14 @@ TableColumn column_of(std::string_view name)
       at = end + 1;
     }
   }
+  named = column.role != Role::kNone;
+  // A break is known by the words of breaks that text knows too: "Lunch", "Descanso (min)".
+  if (!named && names_break(name))
+    column.role = Role::kBreak;
+  bool decimal =
+      same_name(unit, "decimal") || same_name(unit, "d\303\251cimal") || same_name(unit, "dezimal");
   if (!unit.empty())
-    column.unit = same_name(unit, "decimal") ? 'h' : unit_word(unit);
+    column.unit = decimal ? 'h' : unit_word(unit);
   return column;
 }
 
@@ -88,7 +101,10 @@ bool split_row(std::string_view text, char separator, Table& table)
   std::size_t at = 0;
   for (;;) {
     table.offsets.push_back(at);
-    std::size_t quote = skip_blanks(text, at);
+    // Blanks before a quote are passed over, but not a tab that parts the cells.
+    std::size_t quote = at;
+    while (quote < text.size() && is_blank(text[quote]) && text[quote] != separator)
+      ++quote;
     std::size_t end = quote;
     if (quote < text.size() && text[quote] == '"') {
       // A doubled quote inside is a quote: the cell ends at a quote that no other follows.
@@ -145,10 +161,11 @@ bool read_header(Table& table, std::string_view line)
   bool timed = false;
   bool duration = false;
   for (std::string_view name : table.cells) {
-    table.columns.push_back(column_of(name));
+    bool named = false;
+    table.columns.push_back(column_of(name, named));
     table.names.emplace_back(name);
     Role role = table.columns.back().role;
-    known += role != Role::kNone ? 1 : 0;
+    known += named ? 1 : 0;
     timed = timed || role == Role::kStart || role == Role::kEnd;
     duration = duration || role == Role::kDuration;
   }

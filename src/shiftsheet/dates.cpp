@@ -84,9 +84,9 @@ bool is_short(const Digits& digits)
 }
 
 // Reads the word at text[at], which ends at a blank or at text's end, where it is written as a
-// date: 2026-12-07, 7.12.2026 (day first), or 12/07/2026, which is a fault that names both its
-// readings, as is a date that is none: fault is written only then. The word read, or empty
-// where it is not written so.
+// date: 2026-12-07, 7.12.2026 (day first), or 12/07/2026 or 12-07-2026, which is a fault that
+// names both its readings, as is a date that is none: fault is written only then. The word read, or
+// empty where it is not written so.
 std::string_view read_date(std::string_view text, std::size_t at, Date& date, Fault& fault)
 {
   Digits first = read_digits(text, at);
@@ -96,15 +96,16 @@ std::string_view read_date(std::string_view text, std::size_t at, Date& date, Fa
   bool parted = second.end < text.size() && text[second.end] == mark &&
                 (third.end == text.size() || is_blank(text[third.end]));
   bool iso = mark == '-' && first.length == kYearDigits && second.length == 2 && third.length == 2;
-  bool day_first = (mark == '.' || mark == '/') && is_short(first) && is_short(second) &&
-                   third.length == kYearDigits;
+  bool day_first = (mark == '.' || mark == '/' || mark == '-') && is_short(first) &&
+                   is_short(second) && third.length == kYearDigits;
   if (!parted || (!iso && !day_first))
     return {};
   std::array<int, 3> n = {static_cast<int>(first.value), static_cast<int>(second.value),
                           static_cast<int>(third.value)};
   date = iso ? Date{n[0], n[1], n[2]} : Date{n[2], n[1], n[0]};
-  if (mark == '/') {
-    // Month first, as in the US, or day first, as in Britain: neither is guessed.
+  if (mark == '/' || (mark == '-' && !iso)) {
+    // Month first, as in the US, or day first, as in Britain and, with dashes, the Netherlands:
+    // neither is guessed.
     fault.kind = FaultKind::kSlashDate;
     fault.from = date_number({n[2], n[0], n[1]});
     fault.to = n[0] == n[1] ? 0 : date_number({n[2], n[1], n[0]});

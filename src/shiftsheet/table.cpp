@@ -242,11 +242,13 @@ void read_cells(Sheet& sheet, Faults& faults, Row& row)
   std::size_t end_date = at[1];
   if (end_date != 0 && (dates[0] < 0 || dates[1] < 0) &&
       table.cells[at[0]] != table.cells[end_date]) {
+    // The one of the two that could be read either way is named.
+    std::size_t unsettled = dates[1] < 0 ? end_date : at[0];
     Fault fault;
     fault.kind = FaultKind::kSlashDate;
-    fault.text = table.cells[end_date];
+    fault.text = table.cells[unsettled];
     cell_dates(fault.text, fault.to, fault.from);
-    name_cell_fault(sheet, faults, row, end_date, fault);
+    name_cell_fault(sheet, faults, row, unsettled, fault);
   }
   row.night = end_date != 0;
   if (sheet.labels) {
@@ -254,6 +256,16 @@ void read_cells(Sheet& sheet, Faults& faults, Row& row)
     if (!row.description.empty())
       entry.label.append(entry.label.empty() ? "" : ": ").append(row.description);
   }
+}
+
+// Whether the row read gives its duration in a cell.
+bool has_duration(const Table& table)
+{
+  for (std::size_t i = 0; i < table.cells.size() && i < table.columns.size(); ++i) {
+    if (table.columns[i].role == Role::kDuration && !table.cells[i].empty())
+      return true;
+  }
+  return false;
 }
 
 // Works out a row's time from its start and end less its break, and checks it against its
@@ -265,7 +277,9 @@ void read_times(Sheet& sheet, Faults& faults, Row& row)
     return;
   if (row.start && row.end) {
     row.seconds = row.days * kDaySeconds + row.clock[1] - row.clock[0];
-    if (row.seconds < 0 && !row.night && sheet.overnight)
+    // An end before its start is the next day's with --overnight, or where the row gives its
+    // duration, which is then checked against that night's time as any other.
+    if (row.seconds < 0 && !row.night && (sheet.overnight || has_duration(table)))
       row.seconds += kDaySeconds;
     row.timed = row.seconds > 0;
     row.seconds -= row.pause;
@@ -337,6 +351,25 @@ bool is_empty_row(const Table& table)
   return true;
 }
 
+// Whether the row read is the writer's total: a cell holds a word of total, in any column, and
+// no date, start nor end is filled in, which a row of work has, as "Total refactor" may.
+bool is_total_row(const Table& table)
+{
+  std::size_t columns = std::min(table.cells.size(), table.columns.size());
+  for (std::size_t i = 0; i < columns; ++i) {
+    Role role = table.columns[i].role;
+    bool dated =
+        role == Role::kDate || role == Role::kEndDate || role == Role::kStart || role == Role::kEnd;
+    if (dated && !table.cells[i].empty() && !is_total(table.cells[i]))
+      return false;
+  }
+  for (std::string_view cell : table.cells) {
+    if (is_total(cell))
+      return true;
+  }
+  return false;
+}
+
 // Reads the next row into sheet.entry; false where it is no entry: empty, a total, or at fault.
 bool read_row(Sheet& sheet, Faults& faults, Row& row)
 {
@@ -344,7 +377,7 @@ bool read_row(Sheet& sheet, Faults& faults, Row& row)
   Entry& entry = sheet.entry;
   if (is_empty_row(table))
     return false;
-  if (is_total(table.cells[0]) || (table.cells.size() > 1 && is_total(table.cells[1]))) {
+  if (is_total_row(table)) {
     // The writer's own total, checked as a row's durations are against the rows since the
     // last, and never counted.
     row.total = true;
@@ -429,9 +462,11 @@ bool next_row(Sheet& sheet, Entry& entry, Faults& faults)
     }
     if (!read_row(sheet, faults, row))
       continue;
+    // A date that the order has not settled stays as written, not as 2026-12-07.
     std::string_view heading = sheet.entry.heading;
-    if (sheet.labels && (!table.held.empty() ||
-                         (table.order == '\0' && heading.find('/') != std::string_view::npos))) {
+    bool unsettled = !heading.empty() && (heading.size() != sizeof "2026-12-07" - 1 ||
+                                          heading[4] != '-' || heading[7] != '-');
+    if (sheet.labels && (!table.held.empty() || (table.order == '\0' && unsettled))) {
       table.held.push_back(sheet.entry);
       continue;
     }
