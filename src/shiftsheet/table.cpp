@@ -268,6 +268,18 @@ bool has_duration(const Table& table)
   return false;
 }
 
+// Works out a row's time from its start and end less its break. An end before its start is
+// the next day's with --overnight, or where the row gives its duration, which is then checked
+// against that night's time as any other.
+void time_row(const Sheet& sheet, Row& row)
+{
+  row.seconds = row.days * kDaySeconds + row.clock[1] - row.clock[0];
+  if (row.seconds < 0 && !row.night && (sheet.overnight || has_duration(sheet.table)))
+    row.seconds += kDaySeconds;
+  row.timed = row.seconds > 0;
+  row.seconds -= row.pause;
+}
+
 // Works out a row's time from its start and end less its break, and checks it against its
 // durations, or takes the first of them where it has no start and end.
 void read_times(Sheet& sheet, Faults& faults, Row& row)
@@ -275,15 +287,8 @@ void read_times(Sheet& sheet, Faults& faults, Row& row)
   Table& table = sheet.table;
   if (!row.ok)
     return;
-  if (row.start && row.end) {
-    row.seconds = row.days * kDaySeconds + row.clock[1] - row.clock[0];
-    // An end before its start is the next day's with --overnight, or where the row gives its
-    // duration, which is then checked against that night's time as any other.
-    if (row.seconds < 0 && !row.night && (sheet.overnight || has_duration(table)))
-      row.seconds += kDaySeconds;
-    row.timed = row.seconds > 0;
-    row.seconds -= row.pause;
-  }
+  if (row.start && row.end)
+    time_row(sheet, row);
   if (row.timed && row.seconds < 0) {
     Fault fault;
     fault.kind = FaultKind::kBreakTooLong;
@@ -462,11 +467,7 @@ bool next_row(Sheet& sheet, Entry& entry, Faults& faults)
     }
     if (!read_row(sheet, faults, row))
       continue;
-    // A date that the order has not settled stays as written, not as 2026-12-07.
-    std::string_view heading = sheet.entry.heading;
-    bool unsettled = !heading.empty() && (heading.size() != sizeof "2026-12-07" - 1 ||
-                                          heading[4] != '-' || heading[7] != '-');
-    if (sheet.labels && (!table.held.empty() || (table.order == '\0' && unsettled))) {
+    if (sheet.labels && (!table.held.empty() || (table.order == '\0' && row.dates[0] < 0))) {
       table.held.push_back(sheet.entry);
       continue;
     }
