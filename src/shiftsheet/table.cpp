@@ -356,6 +356,18 @@ bool is_empty_row(const Table& table)
   return true;
 }
 
+// Whether the row read repeats the header, as where two exports are joined into one file.
+bool repeats_header(const Table& table)
+{
+  if (table.cells.size() != table.names.size())
+    return false;
+  for (std::size_t i = 0; i < table.cells.size(); ++i) {
+    if (table.cells[i] != table.names[i])
+      return false;
+  }
+  return true;
+}
+
 // Whether the row read is the writer's total: a cell holds a word of total, in any column, and
 // no date, start nor end is filled in, which a row of work has, as "Total refactor" may.
 bool is_total_row(const Table& table)
@@ -380,7 +392,7 @@ bool read_row(Sheet& sheet, Faults& faults, Row& row)
 {
   Table& table = sheet.table;
   Entry& entry = sheet.entry;
-  if (is_empty_row(table))
+  if (is_empty_row(table) || repeats_header(table))
     return false;
   if (is_total_row(table)) {
     // The writer's own total, checked as a row's durations are against the rows since the
