@@ -9,9 +9,9 @@
 namespace {
 
 // The names of columns, in lower case and parted by '|', in English, German, French, Spanish,
-// Dutch, Swedish, Italian and Portuguese, and as Toggl Track and Clockify export them; a unit in
-// parentheses after one is read apart. The durations named in hours take a bare number as hours.
-// A column of a break is also known by any word of a break.
+// Dutch, Swedish, Italian, Portuguese and Polish, and as Toggl Track and Clockify export them; a
+// unit in parentheses after one is read apart. The durations named in hours take a bare number as
+// hours. A column of a break is also known by any word of a break.
 struct ColumnNames {
   Role role;
   char unit;
@@ -22,16 +22,16 @@ constexpr std::array<ColumnNames, 12> kColumnNames = {{
      "date|datum|fecha|data|start date|date de d\303\251but|fecha de inicio|startdatum"},
     {Role::kStart, 0,
      "start|start time|from|time in|clock in|in|beginn|von|d\303\251but|heure de d\303\251but|"
-     "inicio|entrada|begin|van|inizio|in\303\255cio"},
+     "inicio|entrada|begin|van|inizio|in\303\255cio|pocz\304\205tek"},
     {Role::kEnd, 0,
-     "end|end time|to|time out|clock out|out|ende|bis|fin|heure de fin|salida|eind|tot|slut|"
-     "fine|fim"},
+     "end|end time|stop|to|time out|clock out|out|ende|bis|fin|heure de fin|salida|eind|tot|slut|"
+     "fine|fim|koniec"},
     {Role::kEndDate, 0, "end date|date de fin|fecha de fin|einddatum|slutdatum"},
-    {Role::kBreak, 0, "break|pause|pausa|pauze|rast"},
+    {Role::kBreak, 0, "break|pause|pausa|pauze|rast|przerwa"},
     {Role::kDuration, 0, "duration|dauer|dur\303\251e|duraci\303\263n|duur|tid"},
-    {Role::kDuration, 'h', "hours|stunden|heures|horas|uren|timmar|ore"},
-    {Role::kProject, 0, "project|projekt|projet|proyecto"},
-    {Role::kClient, 0, "client|kunde|cliente|klant|kund"},
+    {Role::kDuration, 'h', "hours|stunden|heures|horas|uren|timmar|ore|godziny"},
+    {Role::kProject, 0, "project|projekt|projet|proyecto|progetto|projeto"},
+    {Role::kClient, 0, "client|customer|kunde|cliente|klant|kund|klient"},
     {Role::kTask, 0, "task|aufgabe|t\303\242che|tarea|taak|uppgift"},
     {Role::kDescription, 0,
      "description|beschreibung|notes|note|notiz|bemerkung|descripci\303\263n|omschrijving|"
@@ -71,7 +71,7 @@ TableColumn column_of(std::string_view name, bool& named)
   bool decimal =
       same_name(unit, "decimal") || same_name(unit, "d\303\251cimal") || same_name(unit, "dezimal");
   if (!unit.empty())
-    column.unit = decimal ? 'h' : unit_word(unit);
+    column.unit = decimal ? 'd' : unit_word(unit);
   return column;
 }
 

@@ -83,10 +83,12 @@ enum class FaultKind : std::uint8_t {
   kNoTimeColumn,   // a header that names no start, end nor duration
   kCellClock,      // a start or an end that is no time of day
   kCellDuration,   // a break or a duration that is no time
+  kCellDecimal,    // hours of two decimals, from minutes as decimal hours, to as hours:minutes
   kCellDate,       // a date cell that is no date
   kRowDisagrees,   // a duration that is not the row's time, from, in seconds
   kRowEndsBefore,  // an end, to, at or before its start, from; overnight: with an end date
-  kRowNoTime,      // a row with no start and end, nor a duration
+  kRowNoTime,      // a row with no start and end, nor a duration; from, to: 1 where it has one
+  kRowNoDate,      // a row of a dated table with a duration alone: a sum, or work of no date
   kBreakTooLong,   // a break, to, longer than the time from start to end, from
   kUnclosedQuote,  // a quoted cell that the file ends in
   kExtraCell,      // a cell past the header's last column, text, after the cell other

@@ -192,6 +192,26 @@ std::string describe_row_time(const Fault& fault)
   return shown + "; for an end the next day, give --overnight or add an End date column";
 }
 
+// A break or a duration of a table that is no time: below zero, or not as a time is written.
+std::string describe_cell_time(const Fault& fault)
+{
+  std::string shown = quote(fault.text) + " in the column " + quote(fault.other);
+  if (!fault.text.empty() && fault.text[0] == '-')
+    return shown + " is below zero, which no row's time can be; mend the row that it corrects";
+  return shown + " is no time in whole minutes or seconds; write it as hours:minutes, as " +
+         "1:30, or with its unit, as 90m or 1.5h";
+}
+
+// A row with no time: from and to are 1 where it has a start and an end.
+std::string describe_no_time(const Fault& fault)
+{
+  if (fault.from != 0)
+    return "the row has a start but no end, nor a duration; give its end";
+  if (fault.to != 0)
+    return "the row has an end but no start, nor a duration; give its start";
+  return "the row has no start and end, nor a duration; fill them in, or empty the row";
+}
+
 // A total that is not the sum of the entries before it; a table's as its cell writes it, as
 // 26.34 hours is no sum of 26:20 to the hundredth.
 std::string describe_total(const Fault& fault)
@@ -422,8 +442,14 @@ std::string describe(const Fault& fault)
     case FaultKind::kCellClock:
       return text + " in the column " + other + " is no time of day; write it as 9:00 or 9am";
     case FaultKind::kCellDuration:
-      return text + " in the column " + other + " is no time in whole minutes or seconds; " +
-             "write it as hours:minutes, as 1:30, or with its unit, as 90m or 1.5h";
+      return describe_cell_time(fault);
+    case FaultKind::kCellDecimal:
+      return text + " in the column " + other + " could be read two ways: for " + clock_text(to) +
+             ", write " + clock_text(to) + "; for decimal hours, " + clock_text(from) +
+             ", name the column " + quote(b + " (decimal)");
+    case FaultKind::kRowNoDate:
+      return "the row has hours but no date, start nor end: if it is a sum of the rows above, "
+             "write Total in its first cell; if it is work, give its date";
     case FaultKind::kCellDate:
       return text + " in the column " + other + " is not a date; write it with its year in " +
              "full, as YYYY-MM-DD, D.M.YYYY or D/M/YYYY";
@@ -431,7 +457,7 @@ std::string describe(const Fault& fault)
     case FaultKind::kRowEndsBefore:
       return describe_row_time(fault);
     case FaultKind::kRowNoTime:
-      return "the row has no start and end, nor a duration; fill them in, or empty the row";
+      return describe_no_time(fault);
     case FaultKind::kExtraCell:
       return text + " stands past the header's last column; if it is the end of the cell " + other +
              ", as in a decimal comma, put that cell in quotes, as \"" + b + "," + a +

@@ -67,7 +67,7 @@ bool read_time(std::string_view cell, bool clock, char unit, std::string& scratc
       (unit == 'm' && token.fraction > 0))
     return false;
   time.seconds =
-      token.hour * (unit == 'h' ? kHourSeconds : kMinute) + token.part * kDecimals[token.fraction];
+      token.hour * (unit == 'm' ? kMinute : kHourSeconds) + token.part * kDecimals[token.fraction];
   time.precision = token.fraction > 0 ? kDecimals[token.fraction] : kMinute;
   return true;
 }
@@ -258,6 +258,28 @@ void read_cells(Sheet& sheet, Faults& faults, Row& row)
   }
 }
 
+// The fault of hours of two decimals in column i, named as hours and not as decimal hours,
+// that are no quarter: "7,30" under "Stunden" may be 7:30 or 7:18; true where it is so.
+bool two_readings(Sheet& sheet, Faults& faults, Row& row, std::size_t i)
+{
+  constexpr std::int64_t kQuarter = 25;
+  Token token;
+  Token end;
+  std::string_view cell = sheet.table.cells[i];
+  lex(cell, 0, token);
+  lex(cell, token.end, end);
+  if (sheet.table.columns[i].unit != 'h' || token.kind != TokenKind::kNumber ||
+      end.kind != TokenKind::kEnd || token.fraction != 2 || token.part % kQuarter == 0)
+    return false;
+  Fault fault;
+  fault.kind = FaultKind::kCellDecimal;
+  fault.text = cell;
+  fault.from = (token.hour * kHourSeconds + token.part * kHourSeconds / kHundredths) / kMinute;
+  fault.to = token.hour * kHour + token.part;
+  name_cell_fault(sheet, faults, row, i, fault);
+  return true;
+}
+
 // Whether the row read gives its duration in a cell.
 bool has_duration(const Table& table)
 {
@@ -278,6 +300,23 @@ void time_row(const Sheet& sheet, Row& row)
     row.seconds += kDaySeconds;
   row.timed = row.seconds > 0;
   row.seconds -= row.pause;
+}
+
+// The fault of a row with no time: an end not after its start, or a start, an end or both
+// missing with no duration.
+void fail_time(Sheet& sheet, Faults& faults, Row& row)
+{
+  Fault fault;
+  fault.kind = FaultKind::kRowEndsBefore;
+  fault.from = row.clock[0] / kMinute;
+  fault.to = row.clock[1] / kMinute;
+  fault.overnight = row.night;
+  if (!row.start || !row.end) {
+    fault.kind = FaultKind::kRowNoTime;
+    fault.from = row.start ? 1 : 0;
+    fault.to = row.end ? 1 : 0;
+  }
+  name_cell_fault(sheet, faults, row, row.column, fault);
 }
 
 // Works out a row's time from its start and end less its break, and checks it against its
@@ -302,6 +341,8 @@ void read_times(Sheet& sheet, Faults& faults, Row& row)
     Time time;
     if (role != Role::kDuration || cell.empty())
       continue;
+    if (two_readings(sheet, faults, row, i))
+      return;
     if (!read_time(cell, false, table.columns[i].unit, table.scratch, time) ||
         (!row.timed && time.seconds % kMinute != 0 && time.precision > 1))
       return fail_cell(sheet, faults, row, i, FaultKind::kCellDuration);
@@ -310,14 +351,8 @@ void read_times(Sheet& sheet, Faults& faults, Row& row)
     row.seconds = row.timed ? row.seconds : time.seconds;
     row.timed = true;
   }
-  if (!row.ok || row.timed)
-    return;
-  Fault fault;
-  fault.kind = row.start && row.end ? FaultKind::kRowEndsBefore : FaultKind::kRowNoTime;
-  fault.from = row.clock[0] / kMinute;
-  fault.to = row.clock[1] / kMinute;
-  fault.overnight = row.night;
-  name_cell_fault(sheet, faults, row, row.column, fault);
+  if (row.ok && !row.timed)
+    fail_time(sheet, faults, row);
 }
 
 // Reads the next row's text into row, joining the lines of a quoted cell that runs on, and
@@ -354,6 +389,16 @@ bool is_empty_row(const Table& table)
       return false;
   }
   return true;
+}
+
+// Whether the table has a column of dates.
+bool has_date(const Table& table)
+{
+  for (const TableColumn& column : table.columns) {
+    if (column.role == Role::kDate)
+      return true;
+  }
+  return false;
 }
 
 // Whether the row read repeats the header, as where two exports are joined into one file.
@@ -416,6 +461,12 @@ bool read_row(Sheet& sheet, Faults& faults, Row& row)
     table.heading_date = 0;
   }
   read_times(sheet, faults, row);
+  if (row.ok && row.timed && row.dates[0] == 0 && !row.start && !row.end && has_date(table)) {
+    Fault fault;
+    fault.kind = FaultKind::kRowNoDate;
+    name_line_fault(faults, entry.file, entry.line, row.text, fault);
+    row.ok = false;
+  }
   table.since_ok = table.since_ok && row.ok && fits_32_bits((table.since + row.seconds) / kMinute);
   table.since += table.since_ok ? row.seconds : 0;
   if (row.ok && !fits_32_bits(row.seconds / kMinute)) {
