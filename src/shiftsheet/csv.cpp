@@ -4,6 +4,7 @@
 #include <array>
 
 #include "shiftsheet/characters.h"
+#include "shiftsheet/lexer.h"
 #include "shiftsheet/reader.h"
 
 namespace {
@@ -170,4 +171,52 @@ bool read_header(Table& table, std::string_view line)
     duration = duration || role == Role::kDuration;
   }
   return duration || (timed && known >= 2);
+}
+
+// Reads cell, trimmed, as a clock where clock, or else as a duration whose bare number is in
+// unit; false where it is neither. Seconds after a clock's minutes, as 09:00:00, are cut out first.
+bool read_time(std::string_view cell, bool clock, char unit, std::string& scratch, Time& time)
+{
+  time = Time{};
+  std::size_t colon = cell.find(':');
+  std::size_t second = colon == std::string_view::npos ? colon : cell.find(':', colon + 1);
+  if (second != std::string_view::npos) {
+    Digits seconds = read_digits(cell, second + 1);
+    if (seconds.length != 2 || seconds.value >= kMinute)
+      return false;
+    scratch.assign(cell.substr(0, second)).append(cell.substr(seconds.end));
+    cell = scratch;
+    time.seconds = seconds.value;
+    time.precision = 1;
+  }
+  Token token;
+  Token end;
+  lex(cell, 0, token);
+  lex(cell, token.end, end);
+  if (end.kind != TokenKind::kEnd)
+    return false;
+  if (clock) {
+    time.seconds += token.minutes * kMinute;
+    return (token.kind == TokenKind::kClock ||
+            (token.kind == TokenKind::kNumber && token.mark == '.')) &&
+           token.time_of_day && token.minutes <= kDay;
+  }
+  if (token.kind == TokenKind::kClock && !token.meridiem && token.fraction == 2 &&
+      token.part < kHour) {
+    time.seconds += (token.hour * kHour + token.part) * kMinute;
+    return true;
+  }
+  if (token.kind == TokenKind::kDuration) {
+    time.seconds = token.minutes * kMinute;
+    return true;
+  }
+  constexpr std::array<std::int64_t, 3> kDecimals = {kHourSeconds, kHourSeconds / 10,
+                                                     kHourSeconds / kHundredths};
+  if (token.kind != TokenKind::kNumber || unit == '\0' || token.fraction > 2 ||
+      (unit == 'm' && token.fraction > 0))
+    return false;
+  time.seconds =
+      token.hour * (unit == 'm' ? kMinute : kHourSeconds) + token.part * kDecimals[token.fraction];
+  time.precision = token.fraction > 0 ? kDecimals[token.fraction] : kMinute;
+  return true;
 }
