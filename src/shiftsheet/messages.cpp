@@ -276,8 +276,9 @@ std::string describe(const Fault& fault)
              "a break, give its length, as " + a + " 30 min";
     case FaultKind::kBreakNumber:
       written = std::to_string(from);
-      return text + " could be read two ways: for a break of " + written + " minutes, write " +
-             written + "m; for " + written + " hours, write " + written + "h";
+      return text + " could be read two ways: for a break of " + written +
+             (from == 1 ? " minute" : " minutes") + ", write " + written + "m; for " + written +
+             (from == 1 ? " hour" : " hours") + ", write " + written + "h";
     case FaultKind::kRepeat:
       return text + " in a label repeats no time: write an entry on a line of its own for each, " +
              "or the time they come to";
