@@ -192,6 +192,16 @@ std::string describe_row_time(const Fault& fault)
   return shown + "; for an end the next day, give --overnight or add an End date column";
 }
 
+// "break 5", minutes or hours: from is the number.
+std::string describe_break_number(const Fault& fault)
+{
+  std::string number = std::to_string(fault.from);
+  bool one = fault.from == 1;
+  return quote(fault.text) + " could be read two ways: for a break of " + number +
+         (one ? " minute" : " minutes") + ", write " + number + "m; for " + number +
+         (one ? " hour" : " hours") + ", write " + number + "h";
+}
+
 // A break or a duration of a table that is no time: below zero, or not as a time is written.
 std::string describe_cell_time(const Fault& fault)
 {
@@ -275,10 +285,7 @@ std::string describe(const Fault& fault)
       return text + " names a break but not how long: if none was taken, put # before it; for " +
              "a break, give its length, as " + a + " 30 min";
     case FaultKind::kBreakNumber:
-      written = std::to_string(from);
-      return text + " could be read two ways: for a break of " + written +
-             (from == 1 ? " minute" : " minutes") + ", write " + written + "m; for " + written +
-             (from == 1 ? " hour" : " hours") + ", write " + written + "h";
+      return describe_break_number(fault);
     case FaultKind::kRepeat:
       return text + " in a label repeats no time: write an entry on a line of its own for each, " +
              "or the time they come to";
