@@ -69,12 +69,12 @@ bool next_text(Sheet& sheet, Faults& faults);
 bool is_total(std::string_view label);
 
 // The minutes of seconds, an entry's time, 0 or more: those that it brings the sum of the
-// file's seconds to, to the nearest minute, 30 seconds up. So each entry is within half a
-// minute of its time, and the file's entries add up to all their seconds, to the minute.
+// file's seconds to, to the nearest minute, 30 seconds up. So each entry is less than a minute
+// from its time, and the file's entries add up to all their seconds, to the nearest minute.
 std::int64_t carry_seconds(Sheet& sheet, std::int64_t seconds);
 
-// Hands on from, an entry read whole, as to: its label, its heading and its tag are copied
-// only where they differ from to's, which is the entry handed on before.
+// Hands on from, an entry read whole, as to: each of its texts is copied only where it
+// differs from to's, which is the entry handed on before.
 void hand_on(const Entry& from, Entry& to);
 
 #endif  // SHIFTSUM_SHIFTSHEET_SHEET_H_

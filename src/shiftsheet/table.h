@@ -55,8 +55,8 @@ struct Table {
   bool since_ok = true;
 };
 
-// Whether line, a file's first, is a table's header: names parted by tabs, ',' or ';', of which
-// one names a start, an end or a duration.
+// Whether line, a file's first, is a table's header: names parted by tabs, ',' or ';' that
+// name a duration, or a start or an end beside another column that a table may have.
 bool is_table_header(std::string_view line);
 
 // Reads the next row of sheet, a table, into entry; false at the end of the file. Each fault
