@@ -12,4 +12,4 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT -s)
 # Node's WASI runs the programs here, as an emulator runs another machine's.
 find_program(SHIFTSUM_NODE node REQUIRED)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${SHIFTSUM_NODE} --no-warnings
-    ${CMAKE_CURRENT_LIST_DIR}/../web/tests/wasi_run.mjs)
+    ${CMAKE_CURRENT_LIST_DIR}/../web/tests/wasi_run.cjs)

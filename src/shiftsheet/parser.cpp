@@ -12,9 +12,6 @@
 
 namespace {
 
-// The ring's size is a power of two, so that an index wraps with a mask.
-constexpr std::size_t kRingMask = 3;
-
 // Cuts into token the token after last; nothing follows the end.
 void cut_after(std::string_view text, const Token& last, Token& token)
 {
@@ -39,20 +36,10 @@ void advance_by(Reader& reader, int moves)
     advance(reader);
 }
 
-const Token& peek(const Reader& reader, std::size_t ahead)
-{
-  return reader.ring[(reader.head + ahead) & kRingMask];
-}
-
 void advance(Reader& reader)
 {
   cut_after(reader.text, peek(reader, 2), reader.ring[(reader.head + 3) & kRingMask]);
   reader.head = (reader.head + 1) & kRingMask;
-}
-
-std::string_view slice(const Reader& reader, std::size_t begin, std::size_t end)
-{
-  return reader.text.substr(begin, end - begin);
 }
 
 std::string_view written(const Reader& reader, const Token& token)

@@ -66,14 +66,26 @@ enum WordRole : std::uint16_t {
   kEvery = 4096,  // speaks of several entries, as "every" in "lunch 30 min every day"
 };
 
+// The ring's size is a power of two, so that an index wraps with a mask.
+constexpr std::size_t kRingMask = 3;
+
+// peek and slice, which the parser calls for nearly every token, are defined here: builds that
+// optimize no call across files, as the WebAssembly one, then make no call for them.
+
 // The token ahead of the one at hand, 0 being that one.
-const Token& peek(const Reader& reader, std::size_t ahead);
+inline const Token& peek(const Reader& reader, std::size_t ahead)
+{
+  return reader.ring[(reader.head + ahead) & kRingMask];
+}
 
 // Moves on to the next token; the one that was at hand stays valid until the next move.
 void advance(Reader& reader);
 
 // The line's text from begin to end.
-std::string_view slice(const Reader& reader, std::size_t begin, std::size_t end);
+inline std::string_view slice(const Reader& reader, std::size_t begin, std::size_t end)
+{
+  return reader.text.substr(begin, end - begin);
+}
 
 // The text of token.
 std::string_view written(const Reader& reader, const Token& token);

@@ -137,7 +137,7 @@ function runNode(program, args, files, input) {
     if (name.endsWith('/')) fs.mkdirSync(path.join(folder, name), { recursive: true });
     else fs.writeFileSync(path.join(folder, name), bytes);
   }
-  const runner = path.join(path.dirname(new URL(import.meta.url).pathname), 'wasi_run.mjs');
+  const runner = path.join(path.dirname(new URL(import.meta.url).pathname), 'wasi_run.cjs');
   const r = spawnSync(process.execPath, ['--no-warnings', runner, path.join(build, program),
     ...args.slice(1).map((a) => Buffer.from(a, 'latin1'))], { cwd: folder, input, maxBuffer: 1 << 30 });
   fs.rmSync(folder, { recursive: true });

@@ -29,9 +29,9 @@ median_ms()
   printf '%s\n' "${times[@]}" | sort -n | sed -n "$((runs / 2 + 1))p"
 }
 
-cmp <("$native_program" "$sheet") <(node --no-warnings "$here/wasi_run.mjs" "$wasm_program" "$sheet")
+cmp <("$native_program" "$sheet") <(node --no-warnings "$here/wasi_run.cjs" "$wasm_program" "$sheet")
 native=$(median_ms "$native_program" "$sheet")
-wasm=$(median_ms node --no-warnings "$here/wasi_run.mjs" "$wasm_program" "$sheet")
+wasm=$(median_ms node --no-warnings "$here/wasi_run.cjs" "$wasm_program" "$sheet")
 awk -v n="$native" -v w="$wasm" -v b="$(wc -c <"$sheet")" 'BEGIN {
   printf "%d bytes: native %d ms, WebAssembly under Node %d ms, %.2f times\n", b, n, w, w / n
   exit w > 4 * n }'
