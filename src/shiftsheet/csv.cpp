@@ -23,14 +23,19 @@ constexpr std::array<ColumnNames, 12> kColumnNames = {{
      "date|datum|fecha|data|start date|date de d\303\251but|fecha de inicio|startdatum"},
     {Role::kStart, 0,
      "start|start time|from|time in|clock in|in|beginn|von|d\303\251but|heure de d\303\251but|"
-     "inicio|entrada|begin|van|inizio|in\303\255cio|pocz\304\205tek"},
+     "inicio|entrada|begin|van|inizio|in\303\255cio|pocz\304\205tek|hora de entrada|"
+     "hora de inicio|hora de in\303\255cio|ora di inizio"},
     {Role::kEnd, 0,
      "end|end time|stop|to|time out|clock out|out|ende|bis|fin|heure de fin|salida|eind|tot|slut|"
-     "fine|fim|koniec"},
+     "fine|fim|koniec|sa\303\255da|saida|hora de salida|hora de sa\303\255da|hora de saida|"
+     "hora de fin|ora di fine"},
     {Role::kEndDate, 0, "end date|date de fin|fecha de fin|einddatum|slutdatum"},
-    {Role::kBreak, 0, "break|pause|pausa|pauze|rast|przerwa"},
+    {Role::kBreak, 0,
+     "break|pause|pausa|pauze|rast|przerwa|intervalo|almo\303\247o|almoco|coupure|repas|"
+     "unterbrechung|meal|rest|unpaid"},
     {Role::kDuration, 0, "duration|dauer|dur\303\251e|duraci\303\263n|duur|tid"},
-    {Role::kDuration, 'h', "hours|stunden|heures|horas|uren|timmar|ore|godziny"},
+    // A row's own total, beside its start and end, is its hours too.
+    {Role::kDuration, 'h', "hours|stunden|heures|horas|uren|timmar|ore|godziny|total"},
     {Role::kProject, 0, "project|projekt|projet|proyecto|progetto|projeto"},
     {Role::kClient, 0, "client|customer|kunde|cliente|klant|kund|klient"},
     {Role::kTask, 0, "task|aufgabe|t\303\242che|tarea|taak|uppgift"},
@@ -171,6 +176,13 @@ bool read_header(Table& table, std::string_view line)
     duration = duration || role == Role::kDuration;
   }
   return duration || (timed && known >= 2);
+}
+
+bool holds_time(std::string_view cell, std::string& scratch)
+{
+  Time time;
+  return read_time(cell, false, '\0', scratch, time) ||
+         (cell.find(':') != std::string_view::npos && read_time(cell, true, '\0', scratch, time));
 }
 
 // Reads cell, trimmed, as a clock where clock, or else as a duration whose bare number is in

@@ -28,4 +28,8 @@ bool read_header(Table& table, std::string_view line);
 // unit ('h', 'd' for decimal hours, or 'm'), into time; false where it is neither.
 bool read_time(std::string_view cell, bool clock, char unit, std::string& scratch, Time& time);
 
+// Whether cell is written as a time, a clock with a colon or a duration with its unit, as 0:30,
+// 00:30:00 or 30m, and not as a bare number, which could be anything.
+bool holds_time(std::string_view cell, std::string& scratch);
+
 #endif  // SHIFTSUM_SHIFTSHEET_CSV_H_

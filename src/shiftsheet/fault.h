@@ -92,6 +92,7 @@ enum class FaultKind : std::uint8_t {
   kBreakTooLong,   // a break, to, longer than the time from start to end, from
   kUnclosedQuote,  // a quoted cell that the file ends in
   kExtraCell,      // a cell past the header's last column, text, after the cell other
+  kUnknownTime,    // a time, text, in a column that no known name says how to count
   // Faults of files and of the run.
   kCannotRead,  // the file text cannot be opened or read, for the reason other
   kSpillWrite,  // the temporary file for --each takes no more, for the reason other

@@ -470,6 +470,10 @@ std::string describe(const Fault& fault)
       return text + " stands past the header's last column; if it is the end of the cell " + other +
              ", as in a decimal comma, put that cell in quotes, as \"" + b + "," + a +
              "\"; else name its column in the header";
+    case FaultKind::kUnknownTime:
+      return text + " in the column " + other + " is a time, but shiftsheet does not know the " +
+             "column's name: if it is a break, name the column Break; if it is not counted, " +
+             "remove the column";
     case FaultKind::kUnclosedQuote:
       return "the quote that begins this cell is not closed before the file ends; close it";
     case FaultKind::kBreakTooLong:

@@ -108,6 +108,7 @@ struct SaidSoFar {
   int pauses = 0;       // break words, and of those denied
   int denied = 0;
   int others = 0;  // words that tell nothing of a time
+  std::string_view before;  // the word before the one at hand
 };
 
 // Reads into so_far the word that begins with a digit, and the unit after it, where a word of
@@ -153,12 +154,23 @@ void read_said_number(std::string_view text, std::size_t& at, std::string_view w
       so_far.said.fault = FaultKind::kBreakNumber;
       so_far.said.minutes = number.hour;
     }
-  } else if (unit == '\0' && number.mark == '\0' && is_date_rest(rest, whole.length)) {
+  } else if (unit == '\0' && number.mark == '\0' && is_date_rest(rest, whole.length) &&
+             (!rest.empty() || is_day_name(so_far.before) || is_month_name(next))) {
+    // A bare number is a day of the month after a day's name or before a month's, as in
+    // "X 16 libre" or "3 déc.", and not in "Kurs 3 timer".
     so_far.dates = true;
   } else {
     so_far.time = true;
   }
   so_far.pause = false;
+}
+
+// Whether the word before a word of text that ends at at, or the word after it, begins with a
+// digit.
+bool beside_number(std::string_view text, std::size_t at, std::string_view before)
+{
+  std::string_view after = next_said(text, at);
+  return (!before.empty() && is_digit(before[0])) || (!after.empty() && is_digit(after[0]));
 }
 
 // Reads into so_far a word that begins with no digit.
@@ -182,6 +194,8 @@ void read_said_word(std::string_view text, std::size_t& at, std::string_view wor
     so_far.deny = true;
   } else if ((roles & kEvery) != 0) {
     so_far.every = true;
+  } else if ((roles & kRange) != 0 && beside_number(text, at, so_far.before)) {
+    so_far.time = true;  // "9 to 5", "8 a 1"
   } else {
     ++so_far.others;
   }
@@ -243,6 +257,7 @@ Said read_said(std::string_view text, bool alone)
       read_said_number(text, at, word, so_far);
     else
       read_said_word(text, at, word, so_far);
+    so_far.before = word;
   }
   Said& said = so_far.said;
   if (so_far.pauses == so_far.denied) {

@@ -26,7 +26,7 @@ struct TotalWord {
   std::string_view word;
   bool whole;
 };
-constexpr std::array<TotalWord, 18> kTotalWords = {{{"total", true},
+constexpr std::array<TotalWord, 23> kTotalWords = {{{"total", true},
                                                     {"totals", true},
                                                     {"totalt", true},
                                                     {"totaal", true},
@@ -39,6 +39,11 @@ constexpr std::array<TotalWord, 18> kTotalWords = {{{"total", true},
                                                     {"summa", true},
                                                     {"suma", true},
                                                     {"somme", true},
+                                                    {"soma", true},
+                                                    {"celkem", true},
+                                                    {"yhteens\xC3\xA4", true},
+                                                    {"\xE5\x90\x88\xE8\xA8\x88", true},
+                                                    {"\xE5\xB0\x8F\xE8\xA8\x88", true},
                                                     {"sum", true},
                                                     {"tot.", true},
                                                     {"=", true},

@@ -151,6 +151,9 @@ void read_cell(Sheet& sheet, Faults& faults, Row& row, std::size_t i, std::strin
     entry.tag.assign(cell);
   } else if (role == Role::kDescription) {
     row.description = cell;
+  } else if (role == Role::kNone && is_digit(cell[0]) && holds_time(cell, table.scratch)) {
+    // A break under a name not known, as "Intervalo", would be lost without a word.
+    fail_cell(sheet, faults, row, i, FaultKind::kUnknownTime);
   }
 }
 

@@ -24,7 +24,7 @@ struct TimeWord {
 
 // Grouped by first letter, which kFirstWords indexes.
 // clang-format off
-constexpr std::array<TimeWord, 100> kTimeWords = {{
+constexpr std::array<TimeWord, 103> kTimeWords = {{
     {"a", kRange}, {"almuerzo", kBreakWord}, {"abz", kBreak}, {"all", kEvery}, {"alle", kEvery},
     {"alla", kEvery}, {"bis", kRange}, {"break", kBreakWord}, {"comida", kBreakWord},
     {"chaque", kEvery}, {"cada", kEvery}, {"de", kFrom}, {"desde", kFrom},
@@ -37,7 +37,8 @@ constexpr std::array<TimeWord, 100> kTimeWords = {{
     {"jeden", kEvery}, {"keine", kDeny}, {"kein", kDeny}, {"lunch", kBreakWord}, {"less", kBreak},
     {"m", kMinutes}, {"min", kMinutes | kHint}, {"mins", kMinutes}, {"minute", kMinutes},
     {"minutes", kMinutes}, {"minuten", kMinutes}, {"minuter", kMinutes}, {"minutos", kMinutes}, {"minuti", kMinutes}, {"minuto", kMinutes}, {"minut", kMinutes}, {"minuty", kMinutes},
-    {"mittag", kBreakWord}, {"media", kHint | kHalf}, {"minus", kBreak}, {"no", kDeny},
+    {"mittag", kBreakWord}, {"media", kHint | kHalf}, {"minus", kBreak}, {"midday", kHint},
+    {"midnight", kHint}, {"no", kDeny}, {"noon", kHint},
     {"off", kBreak}, {"ohne", kBreak | kDeny}, {"ore", kHours}, {"ora", kHours | kHint}, {"paus", kBreakWord}, {"pauze", kBreakWord},
     {"pas", kDeny}, {"quarter", kHint | kQuarter}, {"rast", kBreakWord}, {"std", kHours | kHint},
     {"stunde", kHours | kHint}, {"stunden", kHours}, {"sans", kDeny}, {"sin", kDeny},

@@ -23,8 +23,13 @@ struct LabelWords {
   bool has_range = false;                        // the range word begins "from-to":
   Token from;
   Token to;
+  bool month_last = false;    // the last word names a month or a week, as "Dec" or "Semana"
+  bool month_before = false;  // the word before it does
+  bool dated = false;         // the word before the range word does
   std::size_t term = 0;  // where a term that follows the words begins, once looked for
 };
+
+bool is_month_word(std::string_view text);
 
 // Notes token, of a label, in words; joins says it is a dash inside a word.
 void note_label_token(const Reader& reader, const Token& token, bool joins, LabelWords& words)
@@ -36,6 +41,7 @@ void note_label_token(const Reader& reader, const Token& token, bool joins, Labe
     words.has_range = words.has_number && words.number.end == token.begin;
     words.from = words.number;
     words.to = peek(reader, 1);
+    words.dated = words.month_before;
   }
   if (token.blank_before && words.has_number && words.suspect == none &&
       is_time_word(written(reader, token), false))
@@ -45,6 +51,8 @@ void note_label_token(const Reader& reader, const Token& token, bool joins, Labe
       token.whole > 0 && unit_at(reader.text, token.begin + token.whole) != '\0')
     words.suspect = token.begin;
   if (token.blank_before) {
+    words.month_before = words.month_last;
+    words.month_last = token.kind == TokenKind::kWord && is_month_word(written(reader, token));
     words.last = token.begin;
     words.has_number = token.kind == TokenKind::kNumber;
     if (words.has_number)
@@ -72,6 +80,23 @@ constexpr std::array<std::string_view, 76> kMonthWords = {{
 constexpr std::array<std::string_view, 12> kWeekWords = {{"week", "wk", "woche", "kw", "semaine",
                                                           "semana", "vecka", "v", "tydzie\xC5\x84",
                                                           "tydzien", "settimana", "uke"}};
+
+// The names of the days of the week, in the languages of kMonthWords and in Portuguese and
+// Polish; their short forms are of three letters at most.
+// clang-format off
+constexpr std::array<std::string_view, 63> kDayWords = {{
+    "monday", "tuesday", "wednesday", "thursday", "friday", "saturday", "sunday",
+    "lundi", "mardi", "mercredi", "jeudi", "vendredi", "samedi", "dimanche",
+    "lunes", "martes", "miércoles", "miercoles", "jueves", "viernes", "sábado",
+    "domingo", "montag", "dienstag", "mittwoch", "donnerstag", "freitag", "samstag", "sonntag",
+    "maandag", "dinsdag", "woensdag", "donderdag", "vrijdag", "zaterdag", "zondag",
+    "måndag", "tisdag", "onsdag", "torsdag", "fredag", "lördag", "söndag",
+    "lunedì", "martedì", "mercoledì", "giovedì", "venerdì",
+    "sabato", "domenica", "segunda", "terça", "quarta", "quinta", "sexta",
+    "poniedziałek", "wtorek", "środa", "czwartek", "piątek", "sobota",
+    "niedziela", "sabado",
+}};
+// clang-format on
 
 // Whether text, less a point at its end, is one of words, in any case.
 template <std::size_t N>
@@ -138,6 +163,12 @@ bool ends_label(const Reader& reader, LabelWords& words, std::size_t end)
   return words.term == std::string_view::npos;
 }
 
+// Whether token is a clock with a dot, as 6.30.
+bool is_dotted_clock(const Token& token)
+{
+  return token.kind == TokenKind::kNumber && token.mark == '.' && token.time_of_day;
+}
+
 // Whether the word of a label that joins two numbers by a dash is no range of clocks or hours
 // without a colon: false, with the fault, where it is, as 2200-630 or 9.30-5.75. Bare hours
 // and dotted days or years, as 8-15, 07.12-13.12 or 2025-2026, are dates where a term follows
@@ -146,7 +177,9 @@ bool check_range_word(Reader& reader, const LabelWords& words, std::size_t end)
 {
   const Token& from = words.from;
   const Token& to = words.to;
-  if (!words.has_range || (to.end < end && !is_blank(reader.text[to.end])))
+  // The range word ends at a blank or a comma, as "7.30-12, 1-4".
+  if (!words.has_range ||
+      (to.end < end && !is_blank(reader.text[to.end]) && reader.text[to.end] != ','))
     return true;
   std::string_view word = slice(reader, words.range, to.end);
   const bool days = may_be_date(from) && may_be_date(to);
@@ -156,12 +189,20 @@ bool check_range_word(Reader& reader, const LabelWords& words, std::size_t end)
     fault.end = number_of(reader, to);
     return false;
   }
-  if (!(is_bare_hour(from) && is_bare_hour(to)) && !(days && from.time_of_day && to.time_of_day))
+  const bool bare = is_bare_hour(from) && is_bare_hour(to);
+  // "6.30-11": a dotted clock at either end, which no date has.
+  const bool mixed = !days && !bare && (is_bare_hour(from) || is_dotted_clock(from)) &&
+                     (is_bare_hour(to) || is_dotted_clock(to));
+  if (!bare && !mixed && !(days && from.time_of_day && to.time_of_day))
     return true;
   // "Sat 8-12 13:00-17:00" could be a day's date before its time, or hours beside an interval.
   bool beside = slice(reader, to.end, end).find_first_not_of(" \t/") == std::string_view::npos &&
                 begins_interval(reader);
-  if (!beside && term_after(reader, to.end) != std::string_view::npos)
+  // Bare hours are days after a month's name, before an interval, or where they could be a day
+  // and its month, as "Thu 12-8 1h"; "Tue 9-17 1h" could be the hours of a day less a break.
+  constexpr std::int64_t kMonths = 12;
+  bool dated = days || (bare && (words.dated || begins_interval(reader) || to.hour <= kMonths));
+  if (!beside && dated && term_after(reader, to.end) != std::string_view::npos)
     return true;
   return fail_times(reader, FaultKind::kDateOrHours, words.range, to.end, from.minutes, to.minutes);
 }
@@ -349,6 +390,20 @@ bool is_month_name(std::string_view text)
   return is_one_of(text, kMonthWords);
 }
 
+bool is_day_name(std::string_view text)
+{
+  if (text.size() > 1 && text.back() == '.')
+    text.remove_suffix(1);
+  std::size_t characters = 0;
+  for (char c : text) {
+    if (is_digit(c) || is_blank(c))
+      return false;
+    characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+  }
+  constexpr std::size_t kShortest = 3;  // "Mon", "Mié", "X"
+  return (characters > 0 && characters <= kShortest) || is_one_of(text, kDayWords);
+}
+
 bool read_label(Reader& reader)
 {
   const std::size_t begin = peek(reader, 0).begin;
@@ -362,7 +417,10 @@ bool read_label(Reader& reader)
   // a break of its own, as "pause 30min" or "half hour lunch".
   const bool duration = (next.kind == TokenKind::kWord || next.kind == TokenKind::kNumber) &&
                         !duration_unit(reader).empty();
-  const bool pause = duration && names_break(slice(reader, begin, end));
+  // "lunch 1h" is a break, as "lunch 1 hr" is, and not an entry of work that lunch labels.
+  const bool pause = (duration || next.kind == TokenKind::kDuration ||
+                      next.kind == TokenKind::kClock) &&
+                     names_break(slice(reader, begin, end));
   if (may_be_alone(reader, duration, pause)) {
     const Said said = read_said(rest_of_line(reader, begin), true);
     if (said.fault != FaultKind::kWords)
