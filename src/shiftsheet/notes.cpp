@@ -107,7 +107,7 @@ struct SaidSoFar {
   bool pause = false;   // the word just read names a break
   int pauses = 0;       // break words, and of those denied
   int denied = 0;
-  int others = 0;  // words that tell nothing of a time
+  int others = 0;           // words that tell nothing of a time
   std::string_view before;  // the word before the one at hand
 };
 
@@ -188,14 +188,13 @@ void read_said_word(std::string_view text, std::size_t& at, std::string_view wor
     so_far.said.minutes += kHour / 2;
     so_far.length = true;
     at = after;
-  } else if ((roles & (kHint | kQuarter | kHours | kMinutes | kTimes)) != 0) {
-    so_far.time = true;
+  } else if ((roles & (kHint | kQuarter | kHours | kMinutes | kTimes)) != 0 ||
+             ((roles & kRange) != 0 && beside_number(text, at, so_far.before))) {
+    so_far.time = true;  // a range word too, as in "9 to 5" or "8 a 1"
   } else if ((roles & kDeny) != 0) {
     so_far.deny = true;
   } else if ((roles & kEvery) != 0) {
     so_far.every = true;
-  } else if ((roles & kRange) != 0 && beside_number(text, at, so_far.before)) {
-    so_far.time = true;  // "9 to 5", "8 a 1"
   } else {
     ++so_far.others;
   }

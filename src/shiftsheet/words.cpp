@@ -7,6 +7,7 @@
 
 #include "core/time_values.h"
 #include "shiftsheet/characters.h"
+#include "shiftsheet/utf8.h"
 
 // The words of a line before its first term: its label, with its colon, its dates and its
 // tag, and a line of a week's heading.
@@ -26,7 +27,7 @@ struct LabelWords {
   bool month_last = false;    // the last word names a month or a week, as "Dec" or "Semana"
   bool month_before = false;  // the word before it does
   bool dated = false;         // the word before the range word does
-  std::size_t term = 0;  // where a term that follows the words begins, once looked for
+  std::size_t term = 0;       // where a term that follows the words begins, once looked for
 };
 
 bool is_month_word(std::string_view text);
@@ -394,14 +395,10 @@ bool is_day_name(std::string_view text)
 {
   if (text.size() > 1 && text.back() == '.')
     text.remove_suffix(1);
-  std::size_t characters = 0;
-  for (char c : text) {
-    if (is_digit(c) || is_blank(c))
-      return false;
-    characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
-  }
   constexpr std::size_t kShortest = 3;  // "Mon", "Mié", "X"
-  return (characters > 0 && characters <= kShortest) || is_one_of(text, kDayWords);
+  if (text.empty() || std::any_of(text.begin(), text.end(), is_digit))
+    return false;
+  return column_at(text, text.size()) - 1 <= kShortest || is_one_of(text, kDayWords);
 }
 
 bool read_label(Reader& reader)
@@ -418,9 +415,9 @@ bool read_label(Reader& reader)
   const bool duration = (next.kind == TokenKind::kWord || next.kind == TokenKind::kNumber) &&
                         !duration_unit(reader).empty();
   // "lunch 1h" is a break, as "lunch 1 hr" is, and not an entry of work that lunch labels.
-  const bool pause = (duration || next.kind == TokenKind::kDuration ||
-                      next.kind == TokenKind::kClock) &&
-                     names_break(slice(reader, begin, end));
+  const bool pause =
+      (duration || next.kind == TokenKind::kDuration || next.kind == TokenKind::kClock) &&
+      names_break(slice(reader, begin, end));
   if (may_be_alone(reader, duration, pause)) {
     const Said said = read_said(rest_of_line(reader, begin), true);
     if (said.fault != FaultKind::kWords)
