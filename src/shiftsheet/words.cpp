@@ -24,13 +24,8 @@ struct LabelWords {
   bool has_range = false;                        // the range word begins "from-to":
   Token from;
   Token to;
-  bool month_last = false;    // the last word names a month or a week, as "Dec" or "Semana"
-  bool month_before = false;  // the word before it does
-  bool dated = false;         // the word before the range word does
-  std::size_t term = 0;       // where a term that follows the words begins, once looked for
+  std::size_t term = 0;  // where a term that follows the words begins, once looked for
 };
-
-bool is_month_word(std::string_view text);
 
 // Notes token, of a label, in words; joins says it is a dash inside a word.
 void note_label_token(const Reader& reader, const Token& token, bool joins, LabelWords& words)
@@ -42,7 +37,6 @@ void note_label_token(const Reader& reader, const Token& token, bool joins, Labe
     words.has_range = words.has_number && words.number.end == token.begin;
     words.from = words.number;
     words.to = peek(reader, 1);
-    words.dated = words.month_before;
   }
   if (token.blank_before && words.has_number && words.suspect == none &&
       is_time_word(written(reader, token), false))
@@ -52,8 +46,6 @@ void note_label_token(const Reader& reader, const Token& token, bool joins, Labe
       token.whole > 0 && unit_at(reader.text, token.begin + token.whole) != '\0')
     words.suspect = token.begin;
   if (token.blank_before) {
-    words.month_before = words.month_last;
-    words.month_last = token.kind == TokenKind::kWord && is_month_word(written(reader, token));
     words.last = token.begin;
     words.has_number = token.kind == TokenKind::kNumber;
     if (words.has_number)
@@ -202,7 +194,8 @@ bool check_range_word(Reader& reader, const LabelWords& words, std::size_t end)
   // Bare hours are days after a month's name, before an interval, or where they could be a day
   // and its month, as "Thu 12-8 1h"; "Tue 9-17 1h" could be the hours of a day less a break.
   constexpr std::int64_t kMonths = 12;
-  bool dated = days || (bare && (words.dated || begins_interval(reader) || to.hour <= kMonths));
+  bool dated = days || (bare && (is_month_word(last_word(slice(reader, 0, words.range))) ||
+                                 begins_interval(reader) || to.hour <= kMonths));
   if (!beside && dated && term_after(reader, to.end) != std::string_view::npos)
     return true;
   return fail_times(reader, FaultKind::kDateOrHours, words.range, to.end, from.minutes, to.minutes);
