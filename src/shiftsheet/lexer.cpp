@@ -15,7 +15,7 @@ constexpr std::int64_t kTenth = kHour / 10;
 constexpr std::int64_t kQuarter = kHundredths / 4;
 
 constexpr const char* kOperator = "an operator";
-constexpr std::array<LookAlike, 18> kLookAlikes = {{
+constexpr std::array<LookAlike, 19> kLookAlikes = {{
     {"\xE2\x80\x93", "an en dash", kOperator, "-", true},
     {"\xE2\x80\x94", "an em dash", kOperator, "-", false},
     {"\xE2\x88\x92", "a minus sign", kOperator, "-", false},
@@ -30,6 +30,8 @@ constexpr std::array<LookAlike, 18> kLookAlikes = {{
     {"\xEF\xBC\x89", "a full-width parenthesis", "a parenthesis", ")", false},
     {"\xEF\xBC\x8C", "a full-width comma", "a comma", ",", false},
     {"\xC2\xA0", "a non-breaking space", "a blank", "a plain space", false},
+    // As phones write it before AM and PM.
+    {"\xE2\x80\xAF", "a narrow no-break space", "a blank", "a plain space", false},
     // The same, as Windows-1252 saves them: single bytes that are no part of UTF-8.
     {"\x96", "an en dash in Windows-1252", kOperator, "-", true},
     {"\x97", "an em dash in Windows-1252", kOperator, "-", false},

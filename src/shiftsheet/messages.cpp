@@ -317,6 +317,9 @@ std::string describe(const Fault& fault)
       if (from > to)
         written += "; for " + clock_text(from) + " less " + clock_text(to) + ", write " +
                    clock_text(from - to);
+      else  // its hours written alone could be minutes: "8:30-11" as 8:30 less 11 minutes
+        written += "; for " + clock_text(from) + " less " + std::to_string(to / kHour) +
+                   " minutes, write " + clock_text(from) + " - " + std::to_string(to / kHour) + "m";
       return text + " could be read two ways: for the time from " + clock_text(from) + " to " +
              clock_text(to) + ", write " + written;
     case FaultKind::kLoneMeridiem:

@@ -24,8 +24,9 @@ struct TimeWord {
 
 // Grouped by first letter, which kFirstWords indexes.
 // clang-format off
-constexpr std::array<TimeWord, 103> kTimeWords = {{
-    {"a", kRange}, {"almuerzo", kBreakWord}, {"abz", kBreak}, {"all", kEvery}, {"alle", kEvery},
+constexpr std::array<TimeWord, 106> kTimeWords = {{
+    {"a", kRange}, {"almuerzo", kBreakWord}, {"almo\xC3\xA7o", kBreakWord},
+    {"almoco", kBreakWord}, {"abz", kBreak}, {"all", kEvery}, {"alle", kEvery},
     {"alla", kEvery}, {"bis", kRange}, {"break", kBreakWord}, {"comida", kBreakWord},
     {"chaque", kEvery}, {"cada", kEvery}, {"de", kFrom}, {"desde", kFrom},
     {"d\xC3\xA9jeuner", kBreakWord}, {"descanso", kBreakWord}, {"demi", kHint | kHalf},
@@ -33,7 +34,7 @@ constexpr std::array<TimeWord, 103> kTimeWords = {{
     {"elke", kEvery}, {"from", kFrom}, {"fr\xC3\xA5n", kFrom}, {"geen", kDeny}, {"godz", kHours | kHint}, {"godzin", kHours}, {"godziny", kHours}, {"godzina", kHours}, {"h", kHours}, {"hs", kHours},
     {"hr", kHours | kHint}, {"hrs", kHours}, {"hour", kHours | kHint}, {"hours", kHours},
     {"heure", kHours | kHint}, {"heures", kHours}, {"hora", kHours | kHint}, {"horas", kHours},
-    {"hasta", kRange}, {"halb", kHint | kHalf}, {"half", kHint | kHalf}, {"ingen", kDeny},
+    {"hasta", kRange}, {"halb", kHint | kHalf}, {"half", kHint | kHalf}, {"ingen", kDeny}, {"intervalo", kBreakWord},
     {"jeden", kEvery}, {"keine", kDeny}, {"kein", kDeny}, {"lunch", kBreakWord}, {"less", kBreak},
     {"m", kMinutes}, {"min", kMinutes | kHint}, {"mins", kMinutes}, {"minute", kMinutes},
     {"minutes", kMinutes}, {"minuten", kMinutes}, {"minuter", kMinutes}, {"minutos", kMinutes}, {"minuti", kMinutes}, {"minuto", kMinutes}, {"minut", kMinutes}, {"minuty", kMinutes},
