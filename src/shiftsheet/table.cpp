@@ -118,6 +118,28 @@ void read_break(Sheet& sheet, Faults& faults, Row& row, std::size_t i, std::stri
   row.pause_column = i;
 }
 
+// Copies a cell of tags parted by commas, as "ops, dev", into tag in the order of their bytes,
+// so that a set of tags is one group however it is written.
+void sort_tags(std::string_view cell, std::string& tag)
+{
+  if (cell.find(',') == std::string_view::npos) {
+    tag.assign(cell);
+    return;
+  }
+  std::vector<std::string_view> tags;
+  for (std::size_t at = 0; at <= cell.size();) {
+    std::size_t comma = std::min(cell.find(',', at), cell.size());
+    std::string_view one = trim(cell.substr(at, comma - at));
+    if (!one.empty())
+      tags.push_back(one);
+    at = comma + 1;
+  }
+  std::sort(tags.begin(), tags.end());
+  tag.clear();
+  for (std::string_view one : tags)
+    tag.append(tag.empty() ? "" : ", ").append(one);
+}
+
 // Reads cell, of column i, into the row: a date, a time, or the entry's words as they are.
 void read_cell(Sheet& sheet, Faults& faults, Row& row, std::size_t i, std::string_view cell)
 {
@@ -148,7 +170,7 @@ void read_cell(Sheet& sheet, Faults& faults, Row& row, std::size_t i, std::strin
   } else if (role == Role::kClient) {
     entry.client.assign(cell);
   } else if (role == Role::kTags) {
-    entry.tag.assign(cell);
+    sort_tags(cell, entry.tag);
   } else if (role == Role::kDescription) {
     row.description = cell;
   } else if (role == Role::kNone && is_digit(cell[0]) && holds_time(cell, table.scratch)) {
