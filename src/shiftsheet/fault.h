@@ -83,7 +83,9 @@ enum class FaultKind : std::uint8_t {
   kNoTimeColumn,   // a header that names no start, end nor duration
   kCellClock,      // a start or an end that is no time of day
   kCellDuration,   // a break or a duration that is no time
-  kCellDecimal,    // hours of two decimals, from minutes as decimal hours, to as hours:minutes
+  kCellNoUnit,     // a number alone in a column of durations whose name gives no unit
+  kCellSeconds,    // decimal hours alone, from seconds, that come to no whole minute
+  kCellDecimal,    // hours of two decimals, from seconds as decimal hours, to as hours:minutes
   kCellDate,       // a date cell that is no date
   kRowDisagrees,   // a duration that is not the row's time, from, in seconds
   kRowEndsBefore,  // an end, to, at or before its start, from; overnight: with an end date

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "shiftsheet/characters.h"
+#include "shiftsheet/csv.h"
 #include "shiftsheet/lexer.h"
 #include "shiftsheet/utf8.h"
 
@@ -203,6 +204,15 @@ std::string describe_break_number(const Fault& fault)
 }
 
 // A break or a duration of a table that is no time: below zero, or not as a time is written.
+// A time of seconds as hours:minutes, and its seconds where there are any: "0:19 and 48 seconds".
+std::string seconds_text(std::int64_t seconds)
+{
+  std::string text = clock_text(seconds / kMinute);
+  if (seconds % kMinute != 0)
+    text += " and " + std::to_string(seconds % kMinute) + " seconds";
+  return text;
+}
+
 std::string describe_cell_time(const Fault& fault)
 {
   std::string shown = quote(fault.text) + " in the column " + quote(fault.other);
@@ -454,9 +464,18 @@ std::string describe(const Fault& fault)
       return text + " in the column " + other + " is no time of day; write it as 9:00 or 9am";
     case FaultKind::kCellDuration:
       return describe_cell_time(fault);
+    case FaultKind::kCellNoUnit:
+      return text + " in the column " + other + " is a number with no unit: name its unit in " +
+             "the header, as " + quote(b + " (h)") + " or " + quote(b + " (min)") +
+             ", or write it as hours:minutes, as 1:30";
+    case FaultKind::kCellSeconds:
+      return text + " in the column " + other + " is " + seconds_text(from) +
+             ", as decimal hours rounded to the hundredth may be: write the row's time as " +
+             "hours:minutes, as " + clock_text((from + kMinute / 2) / kMinute) +
+             " if that is its time";
     case FaultKind::kCellDecimal:
       return text + " in the column " + other + " could be read two ways: for " + clock_text(to) +
-             ", write " + clock_text(to) + "; for decimal hours, " + clock_text(from) +
+             ", write " + clock_text(to) + "; for decimal hours, " + seconds_text(from) +
              ", name the column " + quote(b + " (decimal)");
     case FaultKind::kRowNoDate:
       return "the row has hours but no date, start nor end: if it is a sum of the rows above, "

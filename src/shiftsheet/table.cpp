@@ -243,10 +243,30 @@ bool two_readings(Sheet& sheet, Faults& faults, Row& row, std::size_t i)
   Fault fault;
   fault.kind = FaultKind::kCellDecimal;
   fault.text = cell;
-  fault.from = (token.hour * kHourSeconds + token.part * kHourSeconds / kHundredths) / kMinute;
+  fault.from = token.hour * kHourSeconds + token.part * kHourSeconds / kHundredths;
   fault.to = token.hour * kHour + token.part;
   name_cell_fault(sheet, faults, row, i, fault);
   return true;
+}
+
+// Whether cell is a number alone, as 3,75 or 8.
+bool is_bare_number(std::string_view cell)
+{
+  Token token;
+  Token end;
+  lex(cell, 0, token);
+  lex(cell, token.end, end);
+  return token.kind == TokenKind::kNumber && end.kind == TokenKind::kEnd;
+}
+
+// The fault of decimal hours alone in column i that come to seconds, no whole minute.
+void fail_seconds(Sheet& sheet, Faults& faults, Row& row, std::size_t i, std::int64_t seconds)
+{
+  Fault fault;
+  fault.kind = FaultKind::kCellSeconds;
+  fault.text = sheet.table.cells[i];
+  fault.from = seconds;
+  name_cell_fault(sheet, faults, row, i, fault);
 }
 
 // Whether the row read gives its duration in a cell.
@@ -312,9 +332,13 @@ void read_times(Sheet& sheet, Faults& faults, Row& row)
       continue;
     if (two_readings(sheet, faults, row, i))
       return;
-    if (!read_time(cell, false, table.columns[i].unit, table.scratch, time) ||
-        (!row.timed && time.seconds % kMinute != 0 && time.precision > 1))
-      return fail_cell(sheet, faults, row, i, FaultKind::kCellDuration);
+    if (!read_time(cell, false, table.columns[i].unit, table.scratch, time))
+      return fail_cell(sheet, faults, row, i,
+                       table.columns[i].unit == '\0' && is_bare_number(cell)
+                           ? FaultKind::kCellNoUnit
+                           : FaultKind::kCellDuration);
+    if (!row.timed && time.seconds % kMinute != 0 && time.precision > 1)
+      return fail_seconds(sheet, faults, row, i, time.seconds);
     if (row.timed)
       check_time(sheet, faults, row, i, time);
     row.seconds = row.timed ? row.seconds : time.seconds;
