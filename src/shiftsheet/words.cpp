@@ -212,7 +212,8 @@ bool fail_label_alone(Reader& reader, std::size_t begin, const LabelWords& words
   // only, could start at 4am or at 4pm.
   const Token& clock = peek(reader, 1);
   if (last_number && next.kind == TokenKind::kDash && clock.kind == TokenKind::kClock &&
-      number.mark == '\0' && number.whole <= 2) {
+      number.mark == '\0' && number.whole <= 2 &&
+      !is_month_name(last_word(slice(reader, begin, words.last)))) {
     if (clock.meridiem && number.hour >= 1 && number.hour <= kHoursOfClock)
       return fail(reader, FaultKind::kHalfMeridiem, words.last,
                   slice(reader, words.last, clock.end), written(reader, number));
