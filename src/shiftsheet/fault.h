@@ -31,6 +31,7 @@ enum class FaultKind : std::uint8_t {
   kLoneMeridiem,   // "5pm" alone, at from: a time of day, not hours worked
   kBadEnd,         // an end of a dash interval that is no time of day, as 17:75
   kClockRange,     // "2200-0630": clocks without their colons, number and end
+  kClockHours,     // "1800hrs": a clock of four digits, number, or as many hours
   kDateOrHours,    // clocks as people write them: "wo 09-12" alone, a date or the hours from to to
   kMinusInterval,  // "- 12:00-12:30": an interval subtracted, or both of its clocks
   kListItem,       // the same first on its line: a list item, an entry, or a subtraction

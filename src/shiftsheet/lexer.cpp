@@ -191,6 +191,8 @@ void value_duration(std::string_view text, const Digits& first, const Digits& pa
   token.minutes = token.unit == 'm' ? first.value : first.value * kHour;
   if (token.hour_form && part.value >= kHour)
     return set_bad(token, FaultKind::kOverMinutes);
+  if (token.hour_form && part.length == 0 && is_clock_hours(token))
+    return set_bad(token, FaultKind::kClockHours);
   if (token.hour_form)
     token.minutes += part.value;
   else if (token.mark != '\0' && !decimal_minutes(token, token.minutes))
@@ -343,6 +345,13 @@ const LookAlike* look_alike_at(std::string_view text, std::size_t at)
       return &look_alike;
   }
   return nullptr;
+}
+
+bool is_clock_hours(const Token& token)
+{
+  constexpr std::int64_t kFour = 100;
+  constexpr std::uint32_t kDigits = 4;
+  return token.whole == kDigits && token.hour / kFour <= kDay / kHour && token.hour % kFour < kHour;
 }
 
 bool decimal_minutes(const Token& token, std::int64_t& minutes)

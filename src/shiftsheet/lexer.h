@@ -67,6 +67,9 @@ const LookAlike* look_alike_at(std::string_view text, std::size_t at);
 // or quarter, as 7.3 is not.
 bool decimal_minutes(const Token& token, std::int64_t& minutes);
 
+// Whether token, hours of four digits and no fraction, as 1800h, could be a clock, 18:00.
+bool is_clock_hours(const Token& token);
+
 // Reads into token the token that begins at or after text[at], past blanks; at is 0 or the
 // end of the token before.
 void lex(std::string_view text, std::size_t at, Token& token);

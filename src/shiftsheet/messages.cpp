@@ -338,6 +338,10 @@ std::string describe(const Fault& fault)
     case FaultKind::kBadEnd:
       return text + " is no time of day: write hours, a colon and the minutes in two digits, " +
              "below 60, as 17:45";
+    case FaultKind::kClockHours:
+      return text + " could be a clock or hours: for the clock, write " +
+             joined(fault.number, ":") + "; for " + joined(fault.number, "") + " hours, write " +
+             joined(fault.number, "") + ":00";
     case FaultKind::kClockRange:
       return text + " is no interval: write hours:minutes, as " + joined(fault.number, ":") + "-" +
              joined(fault.end, ":");

@@ -125,6 +125,8 @@ bool read_word_duration(Reader& reader, SheetTerm& term)
     return fail(reader, FaultKind::kWords, token.begin, rest_of_line(reader, token.begin));
   if (unit_word(unit) == 'h' && token.mark != '\0' && !decimal_minutes(token, minutes))
     return fail_number(reader, FaultKind::kDecimal, token.begin, token);
+  if (unit_word(unit) == 'h' && token.mark == '\0' && is_clock_hours(token))
+    return fail_number(reader, FaultKind::kClockHours, token.begin, token);
   if (unit_word(unit) == 'h' && token.mark == '\0')
     minutes *= kHour;
   if (!fits_32_bits(minutes))
