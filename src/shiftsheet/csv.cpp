@@ -45,10 +45,64 @@ constexpr std::array<ColumnNames, 12> kColumnNames = {{
     {Role::kTags, 0, "tags"},
 }};
 
+// The words that make a break's column the time of day it starts or ends: "Lunch out" is
+// when it starts, and "Lunch in" when it ends, as a clock in and a clock out are the reverse.
+constexpr std::array<std::string_view, 9> kBreakStarts = {
+    {"out", "start", "begin", "beginn", "von", "from", "d\303\251but", "inicio", "inizio"}};
+constexpr std::array<std::string_view, 9> kBreakEnds = {
+    {"in", "end", "ende", "bis", "to", "back", "return", "fin", "fine"}};
+
+// The words that make a column whose name is not known one of time, as "Overtime" or "Time
+// spent": a number in it could be hours that count.
+constexpr std::array<std::string_view, 7> kTimeNames = {
+    {"time", "overtime", "zeit", "\303\234berstunden", "tiempo", "temps", "tempo"}};
+
 // Whether text, in any case, is name.
 bool same_name(std::string_view text, std::string_view name)
 {
   return text.size() == name.size() && begins_with(text, 0, name);
+}
+
+// The role of a break's column named name: its start or its end where a word of it says so,
+// as "Lunch out" or "Pause Ende", else its length.
+Role break_end_of(std::string_view name)
+{
+  for (std::size_t at = 0; at < name.size();) {
+    std::size_t blank = std::min(name.find(' ', at), name.size());
+    std::string_view word = name.substr(at, blank - at);
+    for (std::string_view start : kBreakStarts) {
+      if (same_name(word, start))
+        return Role::kBreakStart;
+    }
+    for (std::string_view end : kBreakEnds) {
+      if (same_name(word, end))
+        return Role::kBreakEnd;
+    }
+    at = blank + 1;
+  }
+  return Role::kBreak;
+}
+
+// The column that a name not known says by its words: hours or minutes where a word is a unit,
+// as "Net hours" or "Total hrs", whose cells are then checked as durations are; one of time
+// where a word speaks of it, as "Overtime".
+TableColumn column_by_words(std::string_view name)
+{
+  constexpr std::size_t kShortest = 3;  // "hrs", and not "u", which names hours in Dutch
+  TableColumn column;
+  for (std::size_t at = 0; at < name.size();) {
+    std::size_t blank = std::min(name.find(' ', at), name.size());
+    std::string_view word = name.substr(at, blank - at);
+    char unit = unit_word(word);
+    if (word.size() >= kShortest && unit != '\0')
+      return {Role::kDuration, unit};
+    for (std::string_view time : kTimeNames) {
+      if (same_name(word, time))
+        column.role = Role::kTimed;
+    }
+    at = blank + 1;
+  }
+  return column;
 }
 
 // The column that a header's name, as "Break (min)", says; its role none where it is unknown.
@@ -73,7 +127,9 @@ TableColumn column_of(std::string_view name, bool& named)
   named = column.role != Role::kNone;
   // A break is known by the words of breaks that text knows too: "Lunch", "Descanso (min)".
   if (!named && names_break(name))
-    column.role = Role::kBreak;
+    column.role = break_end_of(name);
+  else if (!named)
+    column = column_by_words(name);
   bool decimal =
       same_name(unit, "decimal") || same_name(unit, "d\303\251cimal") || same_name(unit, "dezimal");
   if (!unit.empty())
@@ -173,7 +229,8 @@ bool read_header(Table& table, std::string_view line)
     Role role = table.columns.back().role;
     known += named ? 1 : 0;
     timed = timed || role == Role::kStart || role == Role::kEnd;
-    duration = duration || role == Role::kDuration;
+    // A duration found by a word of its name, as "Total hours for December", makes no header.
+    duration = duration || (role == Role::kDuration && named);
   }
   return duration || (timed && known >= 2);
 }

@@ -498,10 +498,17 @@ std::string describe(const Fault& fault)
              "\"; else name its column in the header";
     case FaultKind::kUnknownTime:
       return text + " in the column " + other + " is a time, but shiftsheet does not know the " +
-             "column's name: if it is a break, name the column Break; if it is not counted, " +
-             "remove the column";
+             "column's name: if it is a break, name the column Break; if it is the row's hours, " +
+             "name it Hours; if it is not counted, remove the column";
     case FaultKind::kUnclosedQuote:
       return "the quote that begins this cell is not closed before the file ends; close it";
+    case FaultKind::kBreakClocks:
+      if (from < 0)
+        return "the row's break has an end, at " + clock_text(to) + ", but no start; give its start";
+      if (to < 0)
+        return "the row's break has a start, at " + clock_text(from) + ", but no end; give its end";
+      return "the row's break ends at " + clock_text(to) + ", not after its start at " +
+             clock_text(from);
     case FaultKind::kBreakTooLong:
       return "the row's break, " + clock_text(to) +
              ", is longer than its time from start to end, " + clock_text(from);

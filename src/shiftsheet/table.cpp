@@ -32,6 +32,7 @@ struct Row {
   std::string_view description;
   std::int64_t pause = 0;
   std::size_t pause_column = 0;
+  std::array<std::int64_t, 2> pause_clock = {-1, -1};  // its break's start and end, where given
   std::int64_t seconds = 0;
   std::size_t column = 0;  // its last start or end cell, where its faults of time are named
 };
@@ -114,7 +115,7 @@ void read_break(Sheet& sheet, Faults& faults, Row& row, std::size_t i, std::stri
   } else if (!read_time(cell, false, minutes ? 'm' : unit, table.scratch, time)) {
     fail_cell(sheet, faults, row, i, FaultKind::kCellDuration);
   }
-  row.pause = time.seconds;
+  row.pause += time.seconds;  // as "Break" and "Lunch" both are
   row.pause_column = i;
 }
 
@@ -165,6 +166,11 @@ void read_cell(Sheet& sheet, Faults& faults, Row& row, std::size_t i, std::strin
     row.column = i;
   } else if (role == Role::kBreak) {
     read_break(sheet, faults, row, i, cell);
+  } else if (role == Role::kBreakStart || role == Role::kBreakEnd) {
+    if (!read_time(cell, true, '\0', table.scratch, time))
+      fail_cell(sheet, faults, row, i, FaultKind::kCellClock);
+    row.pause_clock[role == Role::kBreakEnd ? 1 : 0] = time.seconds;
+    row.pause_column = i;
   } else if (role == Role::kProject) {
     entry.project.assign(cell);
   } else if (role == Role::kClient) {
@@ -173,7 +179,8 @@ void read_cell(Sheet& sheet, Faults& faults, Row& row, std::size_t i, std::strin
     sort_tags(cell, entry.tag);
   } else if (role == Role::kDescription) {
     row.description = cell;
-  } else if (role == Role::kNone && is_digit(cell[0]) && holds_time(cell, table.scratch)) {
+  } else if ((role == Role::kTimed && is_digit(cell[0])) ||
+             (role == Role::kNone && is_digit(cell[0]) && holds_time(cell, table.scratch))) {
     // A break under a name not known, as "Intervalo", would be lost without a word.
     fail_cell(sheet, faults, row, i, FaultKind::kUnknownTime);
   }
@@ -308,12 +315,32 @@ void fail_time(Sheet& sheet, Faults& faults, Row& row)
   name_cell_fault(sheet, faults, row, row.column, fault);
 }
 
+// Takes the break between a row's cells of a break's start and end, where it has them, off
+// its time; false, with the fault, where it has one and not the other, or its end is not after
+// its start.
+bool take_break_clocks(Sheet& sheet, Faults& faults, Row& row)
+{
+  const std::array<std::int64_t, 2>& clock = row.pause_clock;
+  if (clock[0] < 0 && clock[1] < 0)
+    return true;
+  if (clock[0] >= 0 && clock[1] > clock[0]) {
+    row.pause += clock[1] - clock[0];
+    return true;
+  }
+  Fault fault;
+  fault.kind = FaultKind::kBreakClocks;
+  fault.from = clock[0] < 0 ? -1 : clock[0] / kMinute;
+  fault.to = clock[1] < 0 ? -1 : clock[1] / kMinute;
+  name_cell_fault(sheet, faults, row, row.pause_column, fault);
+  return false;
+}
+
 // Works out a row's time from its start and end less its break, and checks it against its
 // durations, or takes the first of them where it has no start and end.
 void read_times(Sheet& sheet, Faults& faults, Row& row)
 {
   Table& table = sheet.table;
-  if (!row.ok)
+  if (!row.ok || !take_break_clocks(sheet, faults, row))
     return;
   if (row.start && row.end)
     time_row(sheet, row);

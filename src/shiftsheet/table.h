@@ -21,12 +21,15 @@ enum class Role : std::uint8_t {
   kEnd,
   kEndDate,   // the date of the end, where it may be a later one
   kBreak,     // a time taken off
+  kBreakStart,  // the time of day a break starts, as "Lunch out" writes it
+  kBreakEnd,
   kDuration,  // the row's time, or a check of it
   kProject,
   kClient,
   kTask,
   kDescription,
   kTags,
+  kTimed,  // not known, but its name speaks of time, as "Overtime": a number in it is a fault
 };
 
 // A column: its role, and the unit of a bare number in it, 'h' or 'm', or none.
