@@ -504,7 +504,8 @@ std::string describe(const Fault& fault)
       return "the quote that begins this cell is not closed before the file ends; close it";
     case FaultKind::kBreakClocks:
       if (from < 0)
-        return "the row's break has an end, at " + clock_text(to) + ", but no start; give its start";
+        return "the row's break has an end, at " + clock_text(to) +
+               ", but no start; give its start";
       if (to < 0)
         return "the row's break has a start, at " + clock_text(from) + ", but no end; give its end";
       return "the row's break ends at " + clock_text(to) + ", not after its start at " +

@@ -19,8 +19,8 @@ enum class Role : std::uint8_t {
   kDate,   // the date of the row, or of its start
   kStart,  // a time of day
   kEnd,
-  kEndDate,   // the date of the end, where it may be a later one
-  kBreak,     // a time taken off
+  kEndDate,     // the date of the end, where it may be a later one
+  kBreak,       // a time taken off
   kBreakStart,  // the time of day a break starts, as "Lunch out" writes it
   kBreakEnd,
   kDuration,  // the row's time, or a check of it
