@@ -222,6 +222,19 @@ std::string describe_cell_time(const Fault& fault)
          "1:30, or with its unit, as 90m or 1.5h";
 }
 
+// A row's break whose start or end is missing, or whose end is not after its start.
+std::string describe_break_clocks(const Fault& fault)
+{
+  if (fault.from < 0)
+    return "the row's break has an end, at " + clock_text(fault.to) +
+           ", but no start; give its start";
+  if (fault.to < 0)
+    return "the row's break has a start, at " + clock_text(fault.from) +
+           ", but no end; give its end";
+  return "the row's break ends at " + clock_text(fault.to) + ", not after its start at " +
+         clock_text(fault.from);
+}
+
 // A row with no time: from and to are 1 where it has a start and an end.
 std::string describe_no_time(const Fault& fault)
 {
@@ -503,13 +516,7 @@ std::string describe(const Fault& fault)
     case FaultKind::kUnclosedQuote:
       return "the quote that begins this cell is not closed before the file ends; close it";
     case FaultKind::kBreakClocks:
-      if (from < 0)
-        return "the row's break has an end, at " + clock_text(to) +
-               ", but no start; give its start";
-      if (to < 0)
-        return "the row's break has a start, at " + clock_text(from) + ", but no end; give its end";
-      return "the row's break ends at " + clock_text(to) + ", not after its start at " +
-             clock_text(from);
+      return describe_break_clocks(fault);
     case FaultKind::kBreakTooLong:
       return "the row's break, " + clock_text(to) +
              ", is longer than its time from start to end, " + clock_text(from);

@@ -141,14 +141,31 @@ void sort_tags(std::string_view cell, std::string& tag)
     tag.append(tag.empty() ? "" : ", ").append(one);
 }
 
+// Reads cell, of column i, a time of day, into the row: its start or end, or its break's.
+void read_clock_cell(Sheet& sheet, Faults& faults, Row& row, std::size_t i, std::string_view cell)
+{
+  Role role = sheet.table.columns[i].role;
+  Time time;
+  if (!read_time(cell, true, '\0', sheet.table.scratch, time))
+    fail_cell(sheet, faults, row, i, FaultKind::kCellClock);
+  if (role == Role::kBreakStart || role == Role::kBreakEnd) {
+    row.pause_clock[role == Role::kBreakEnd ? 1 : 0] = time.seconds;
+    row.pause_column = i;
+    return;
+  }
+  std::size_t end = role == Role::kEnd ? 1 : 0;
+  row.clock[end] = time.seconds;
+  (end == 1 ? row.end : row.start) = true;
+  row.column = i;
+}
+
 // Reads cell, of column i, into the row: a date, a time, or the entry's words as they are.
 void read_cell(Sheet& sheet, Faults& faults, Row& row, std::size_t i, std::string_view cell)
 {
   Table& table = sheet.table;
   Entry& entry = sheet.entry;
   Role role = table.columns[i].role;
-  std::size_t end = role == Role::kEndDate || role == Role::kEnd ? 1 : 0;
-  Time time;
+  std::size_t end = role == Role::kEndDate ? 1 : 0;
   if (role == Role::kDate || role == Role::kEndDate) {
     read_date_cell(sheet, faults, row, i, row.dates[end]);
     row.at[end] = i;
@@ -158,19 +175,11 @@ void read_cell(Sheet& sheet, Faults& faults, Row& row, std::size_t i, std::strin
     else if (role == Role::kDate && row.dates[0] != table.heading_date)
       date_name(Key::kDay, row.dates[0], entry.heading);
     table.heading_date = role == Role::kDate ? row.dates[0] : table.heading_date;
-  } else if (role == Role::kStart || role == Role::kEnd) {
-    if (!read_time(cell, true, '\0', table.scratch, time))
-      fail_cell(sheet, faults, row, i, FaultKind::kCellClock);
-    row.clock[end] = time.seconds;
-    (end == 1 ? row.end : row.start) = true;
-    row.column = i;
+  } else if (role == Role::kStart || role == Role::kEnd || role == Role::kBreakStart ||
+             role == Role::kBreakEnd) {
+    read_clock_cell(sheet, faults, row, i, cell);
   } else if (role == Role::kBreak) {
     read_break(sheet, faults, row, i, cell);
-  } else if (role == Role::kBreakStart || role == Role::kBreakEnd) {
-    if (!read_time(cell, true, '\0', table.scratch, time))
-      fail_cell(sheet, faults, row, i, FaultKind::kCellClock);
-    row.pause_clock[role == Role::kBreakEnd ? 1 : 0] = time.seconds;
-    row.pause_column = i;
   } else if (role == Role::kProject) {
     entry.project.assign(cell);
   } else if (role == Role::kClient) {
@@ -315,6 +324,32 @@ void fail_time(Sheet& sheet, Faults& faults, Row& row)
   name_cell_fault(sheet, faults, row, row.column, fault);
 }
 
+// Reads the duration in column i: the row's time where it has none yet, or else a check of it;
+// false, with the fault, where it is no time, or no time that can be taken.
+bool read_duration(Sheet& sheet, Faults& faults, Row& row, std::size_t i)
+{
+  Table& table = sheet.table;
+  std::string_view cell = table.cells[i];
+  Time time;
+  if (two_readings(sheet, faults, row, i))
+    return false;
+  if (!read_time(cell, false, table.columns[i].unit, table.scratch, time)) {
+    fail_cell(sheet, faults, row, i,
+              table.columns[i].unit == '\0' && is_bare_number(cell) ? FaultKind::kCellNoUnit
+                                                                    : FaultKind::kCellDuration);
+    return false;
+  }
+  if (!row.timed && time.seconds % kMinute != 0 && time.precision > 1) {
+    fail_seconds(sheet, faults, row, i, time.seconds);
+    return false;
+  }
+  if (row.timed)
+    check_time(sheet, faults, row, i, time);
+  row.seconds = row.timed ? row.seconds : time.seconds;
+  row.timed = true;
+  return true;
+}
+
 // Takes the break between a row's cells of a break's start and end, where it has them, off
 // its time; false, with the fault, where it has one and not the other, or its end is not after
 // its start.
@@ -352,24 +387,9 @@ void read_times(Sheet& sheet, Faults& faults, Row& row)
     return name_cell_fault(sheet, faults, row, row.pause_column, fault);
   }
   for (std::size_t i = 0; i < table.cells.size() && i < table.columns.size(); ++i) {
-    Role role = table.columns[i].role;
-    std::string_view cell = table.cells[i];
-    Time time;
-    if (role != Role::kDuration || cell.empty())
-      continue;
-    if (two_readings(sheet, faults, row, i))
+    if (table.columns[i].role == Role::kDuration && !table.cells[i].empty() &&
+        !read_duration(sheet, faults, row, i))
       return;
-    if (!read_time(cell, false, table.columns[i].unit, table.scratch, time))
-      return fail_cell(sheet, faults, row, i,
-                       table.columns[i].unit == '\0' && is_bare_number(cell)
-                           ? FaultKind::kCellNoUnit
-                           : FaultKind::kCellDuration);
-    if (!row.timed && time.seconds % kMinute != 0 && time.precision > 1)
-      return fail_seconds(sheet, faults, row, i, time.seconds);
-    if (row.timed)
-      check_time(sheet, faults, row, i, time);
-    row.seconds = row.timed ? row.seconds : time.seconds;
-    row.timed = true;
   }
   if (row.ok && !row.timed)
     fail_time(sheet, faults, row);
