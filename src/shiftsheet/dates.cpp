@@ -115,6 +115,19 @@ std::string_view read_date(std::string_view text, std::size_t at, Date& date, Fa
   return text.substr(at, third.end - at);
 }
 
+// Takes into date the one reading of a date with slashes that only one order makes a date, as
+// 14/12/2026, and clears its fault; false where both orders make one, or neither.
+bool only_reading(Fault& fault, Date& date)
+{
+  if (fault.kind != FaultKind::kSlashDate || (fault.from == 0) == (fault.to == 0))
+    return false;
+  std::int64_t only = fault.from != 0 ? fault.from : fault.to;
+  date = Date{static_cast<int>(only / kHundred / kHundred),
+              static_cast<int>(only / kHundred % kHundred), static_cast<int>(only % kHundred)};
+  fault = Fault{};
+  return true;
+}
+
 }  // namespace
 
 bool date_key(Key by, std::string_view label, std::int64_t& key, Fault& fault)
@@ -129,6 +142,7 @@ bool date_key(Key by, std::string_view label, std::int64_t& key, Fault& fault)
     std::string_view word = read_date(label, at, found.empty() ? date : other, fault);
     if (word.empty())
       continue;
+    only_reading(fault, found.empty() ? date : other);
     if (!found.empty()) {
       fault.kind = FaultKind::kTwoDates;
       fault.text = found;
