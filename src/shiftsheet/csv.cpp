@@ -64,12 +64,15 @@ bool same_name(std::string_view text, std::string_view name)
 }
 
 // The role of a break's column named name: its start or its end where a word of it says so,
-// as "Lunch out" or "Pause Ende", else its length.
+// as "Lunch out" or "Pause Ende", else its length; a paid break, which is no time off, is one
+// of time not known.
 Role break_end_of(std::string_view name)
 {
   for (std::size_t at = 0; at < name.size();) {
     std::size_t blank = std::min(name.find(' ', at), name.size());
     std::string_view word = name.substr(at, blank - at);
+    if (same_name(word, "paid") || same_name(word, "bezahlt") || same_name(word, "bezahlte"))
+      return Role::kTimed;
     for (std::string_view start : kBreakStarts) {
       if (same_name(word, start))
         return Role::kBreakStart;

@@ -94,6 +94,7 @@ enum class FaultKind : std::uint8_t {
   kRowNoDate,      // a row of a dated table with a duration alone: a sum, or work of no date
   kBreakTooLong,   // a break, to, longer than the time from start to end, from
   kBreakClocks,    // a break's start, from, with no end, to, or an end not after it; -1: none
+  kBreakTwice,     // a break from from to to, and a break's length, text, in the column other
   kUnclosedQuote,  // a quoted cell that the file ends in
   kExtraCell,      // a cell past the header's last column, text, after the cell other
   kUnknownTime,    // a time, text, in a column that no known name says how to count

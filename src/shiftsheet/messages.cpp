@@ -517,6 +517,10 @@ std::string describe(const Fault& fault)
       return "the quote that begins this cell is not closed before the file ends; close it";
     case FaultKind::kBreakClocks:
       return describe_break_clocks(fault);
+    case FaultKind::kBreakTwice:
+      return "the row's break from " + clock_text(from) + " to " + clock_text(to) + " and " + text +
+             " in the column " + other + " could be one break or two: if one, empty " +
+             "the cell; if two, write their sum in it and empty the break's start and end";
     case FaultKind::kBreakTooLong:
       return "the row's break, " + clock_text(to) +
              ", is longer than its time from start to end, " + clock_text(from);

@@ -26,7 +26,7 @@ struct TotalWord {
   std::string_view word;
   bool whole;
 };
-constexpr std::array<TotalWord, 34> kTotalWords = {
+constexpr std::array<TotalWord, 45> kTotalWords = {
     {{"total", true},
      {"totals", true},
      {"totalt", true},
@@ -42,6 +42,17 @@ constexpr std::array<TotalWord, 34> kTotalWords = {
      {"somme", true},
      {"soma", true},
      {"celkem", true},
+     {"jumlah", true},
+     {"\xD1\x80\xD0\xB0\xD0\xB7\xD0\xBE\xD0\xBC", true},
+     {"\xD0\xA0\xD0\xB0\xD0\xB7\xD0\xBE\xD0\xBC", true},
+     {"\xD0\xB2\xD1\x81\xD0\xB5\xD0\xB3\xD0\xBE", true},
+     {"\xD0\x92\xD1\x81\xD0\xB5\xD0\xB3\xD0\xBE", true},
+     {"\xD1\x83\xD1\x81\xD1\x8C\xD0\xBE\xD0\xB3\xD0\xBE", true},
+     {"\xD0\xA3\xD1\x81\xD1\x8C\xD0\xBE\xD0\xB3\xD0\xBE", true},
+     {"\xED\x95\xA9\xEA\xB3\x84", true},
+     {"\xEC\xB4\x9D\xEA\xB3\x84", true},
+     {"sveukupno", true},
+     {"\xD8\xA7\xD9\x84\xD9\x85\xD8\xAC\xD9\x85\xD9\x88\xD8\xB9", true},
      {"toplam", true},
      {"jumla", true},
      {"kabuuan", true},

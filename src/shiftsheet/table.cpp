@@ -32,6 +32,7 @@ struct Row {
   std::string_view description;
   std::int64_t pause = 0;
   std::size_t pause_column = 0;
+  std::size_t length_column = 0;  // the column of its break's length, where it has one
   std::array<std::int64_t, 2> pause_clock = {-1, -1};  // its break's start and end, where given
   std::int64_t seconds = 0;
   std::size_t column = 0;  // its last start or end cell, where its faults of time are named
@@ -117,6 +118,7 @@ void read_break(Sheet& sheet, Faults& faults, Row& row, std::size_t i, std::stri
   }
   row.pause += time.seconds;  // as "Break" and "Lunch" both are
   row.pause_column = i;
+  row.length_column = time.seconds > 0 ? i : row.length_column;
 }
 
 // Copies a cell of tags parted by commas, as "ops, dev", into tag in the order of their bytes,
@@ -358,11 +360,20 @@ bool take_break_clocks(Sheet& sheet, Faults& faults, Row& row)
   const std::array<std::int64_t, 2>& clock = row.pause_clock;
   if (clock[0] < 0 && clock[1] < 0)
     return true;
+  Fault fault;
+  if (clock[0] >= 0 && clock[1] > clock[0] && row.length_column != 0) {
+    // "Lunch Out", "Lunch In" and "Lunch (min)" may all tell of one lunch.
+    fault.kind = FaultKind::kBreakTwice;
+    fault.from = clock[0] / kMinute;
+    fault.to = clock[1] / kMinute;
+    fault.text = sheet.table.cells[row.length_column];
+    name_cell_fault(sheet, faults, row, row.length_column, fault);
+    return false;
+  }
   if (clock[0] >= 0 && clock[1] > clock[0]) {
     row.pause += clock[1] - clock[0];
     return true;
   }
-  Fault fault;
   fault.kind = FaultKind::kBreakClocks;
   fault.from = clock[0] < 0 ? -1 : clock[0] / kMinute;
   fault.to = clock[1] < 0 ? -1 : clock[1] / kMinute;

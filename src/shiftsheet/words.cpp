@@ -149,7 +149,13 @@ bool ends_label(const Reader& reader, LabelWords& words, std::size_t end)
     return false;
   if (!is_bare_hour(peek(reader, 0)))
     return true;
-  if (is_month_word(slice(reader, words.last, end)))
+  std::string_view last = slice(reader, words.last, end);
+  if (is_month_word(last))
+    return false;
+  // "table 5-6 18-23": bare hours after a word that is no day's name, with more after them,
+  // could be the label's numbers.
+  if (!last.empty() && !is_digit(last[0]) && !is_day_name(last) &&
+      !rest_of_line(reader, peek(reader, 2).end).empty())
     return false;
   if (words.term <= peek(reader, 2).end)
     words.term = term_after(reader, peek(reader, 2).end);
