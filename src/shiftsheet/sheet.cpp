@@ -22,56 +22,57 @@ bool is_letter_of_word(char c)
 // The words that make a label the writer's own total, in lower case: checked, never counted.
 // Each counts only as a whole word, where a longer one means something else ("Summer",
 // "Totally", "tot" in "van 9 tot 17"); "gesamt" begins one too, as in "Gesamtstunden".
+// Grouped by first byte, which kTotalFirsts indexes.
 struct TotalWord {
   std::string_view word;
   bool whole;
 };
 constexpr std::array<TotalWord, 45> kTotalWords = {
-    {{"total", true},
-     {"totals", true},
-     {"totalt", true},
-     {"totaal", true},
-     {"subtotal", true},
+    {{"=", true},
+     {"celkem", true},
      {"gesamt", false},
      {"insgesamt", true},
-     {"totale", true},
+     {"jumlah", true},
+     {"jumla", true},
+     {"kabuuan", true},
      {"razem", true},
+     {"subtotal", true},
      {"summe", true},
      {"summa", true},
      {"suma", true},
      {"somme", true},
      {"soma", true},
-     {"celkem", true},
-     {"jumlah", true},
-     {"\xD1\x80\xD0\xB0\xD0\xB7\xD0\xBE\xD0\xBC", true},
+     {"sveukupno", true},
+     {"sum", true},
+     {"total", true},
+     {"totals", true},
+     {"totalt", true},
+     {"totaal", true},
+     {"totale", true},
+     {"toplam", true},
+     {"t\xE1\xBB\x95ng", true},
+     {"tot.", true},
+     {"ukupno", true},
+     {"yhteens\xC3\xA4", true},
+     {"\xC3\xB6sszesen", true},
+     {"\xC3\x96sszesen", true},
+     {"\xCE\xA3\xCF\x8D\xCE\xBD\xCE\xBF\xCE\xBB\xCE\xBF", true},
+     {"\xCE\xA3", true},
+     {"\xCF\x83\xCF\x8D\xCE\xBD\xCE\xBF\xCE\xBB\xCE\xBF", true},
+     {"\xCF\x83", true},
      {"\xD0\xA0\xD0\xB0\xD0\xB7\xD0\xBE\xD0\xBC", true},
      {"\xD0\xB2\xD1\x81\xD0\xB5\xD0\xB3\xD0\xBE", true},
      {"\xD0\x92\xD1\x81\xD0\xB5\xD0\xB3\xD0\xBE", true},
-     {"\xD1\x83\xD1\x81\xD1\x8C\xD0\xBE\xD0\xB3\xD0\xBE", true},
      {"\xD0\xA3\xD1\x81\xD1\x8C\xD0\xBE\xD0\xB3\xD0\xBE", true},
-     {"\xED\x95\xA9\xEA\xB3\x84", true},
-     {"\xEC\xB4\x9D\xEA\xB3\x84", true},
-     {"sveukupno", true},
-     {"\xD8\xA7\xD9\x84\xD9\x85\xD8\xAC\xD9\x85\xD9\x88\xD8\xB9", true},
-     {"toplam", true},
-     {"jumla", true},
-     {"kabuuan", true},
-     {"ukupno", true},
-     {"t\xE1\xBB\x95ng", true},
-     {"\xC3\xB6sszesen", true},
-     {"\xC3\x96sszesen", true},
-     {"\xCF\x83\xCF\x8D\xCE\xBD\xCE\xBF\xCE\xBB\xCE\xBF", true},
-     {"\xCE\xA3\xCF\x8D\xCE\xBD\xCE\xBF\xCE\xBB\xCE\xBF", true},
      {"\xD0\xB8\xD1\x82\xD0\xBE\xD0\xB3\xD0\xBE", true},
      {"\xD0\x98\xD1\x82\xD0\xBE\xD0\xB3\xD0\xBE", true},
-     {"yhteens\xC3\xA4", true},
+     {"\xD1\x80\xD0\xB0\xD0\xB7\xD0\xBE\xD0\xBC", true},
+     {"\xD1\x83\xD1\x81\xD1\x8C\xD0\xBE\xD0\xB3\xD0\xBE", true},
+     {"\xD8\xA7\xD9\x84\xD9\x85\xD8\xAC\xD9\x85\xD9\x88\xD8\xB9", true},
      {"\xE5\x90\x88\xE8\xA8\x88", true},
      {"\xE5\xB0\x8F\xE8\xA8\x88", true},
-     {"sum", true},
-     {"tot.", true},
-     {"=", true},
-     {"\xCF\x83", true},
-     {"\xCE\xA3", true}}};
+     {"\xEC\xB4\x9D\xEA\xB3\x84", true},
+     {"\xED\x95\xA9\xEA\xB3\x84", true}}};
 
 // Whether text[at] begins word, in any case, and ends it there where whole.
 bool is_total_word(std::string_view text, std::size_t at, const TotalWord& total)
@@ -86,21 +87,24 @@ bool is_total_word(std::string_view text, std::size_t at, const TotalWord& total
   return !total.whole || end == text.size() || !is_letter_of_word(text[end]);
 }
 
-// The bytes that a word of total begins with, in either case: most labels hold none of them
-// where a word begins, and are ruled out a byte at a time.
+// The first entry of kTotalWords that begins with each byte, in either case; the table's
+// size where none does. Most labels hold none of them where a word begins, and are ruled out a
+// byte at a time.
 constexpr std::size_t kBytes = 256;
-constexpr std::array<bool, kBytes> total_starts()
+constexpr std::array<std::uint8_t, kBytes> total_firsts()
 {
-  std::array<bool, kBytes> starts{};
-  for (const TotalWord& total : kTotalWords) {
-    auto c = static_cast<unsigned char>(total.word[0]);
-    starts[c] = true;
+  std::array<std::uint8_t, kBytes> first{};
+  for (std::uint8_t& index : first)
+    index = kTotalWords.size();
+  for (std::size_t i = kTotalWords.size(); i-- > 0;) {
+    auto c = static_cast<unsigned char>(kTotalWords[i].word[0]);
+    first[c] = static_cast<std::uint8_t>(i);
     if (c >= 'a' && c <= 'z')
-      starts[c - 'a' + 'A'] = true;
+      first[c - 'a' + 'A'] = static_cast<std::uint8_t>(i);
   }
-  return starts;
+  return first;
 }
-constexpr std::array<bool, kBytes> kTotalStarts = total_starts();
+constexpr std::array<std::uint8_t, kBytes> kTotalFirsts = total_firsts();
 
 // Copies text where it differs, as it mostly does not; true where it did.
 bool copy_text(std::string& to, const std::string& from)
@@ -357,11 +361,11 @@ bool next_text(Sheet& sheet, Faults& faults)
 bool is_total(std::string_view label)
 {
   for (std::size_t at = 0; at < label.size(); ++at) {
-    if (!kTotalStarts[static_cast<unsigned char>(label[at])] ||
-        (at > 0 && is_letter_of_word(label[at - 1])))
+    std::size_t i = kTotalFirsts[static_cast<unsigned char>(label[at])];
+    if (i == kTotalWords.size() || (at > 0 && is_letter_of_word(label[at - 1])))
       continue;
-    for (const TotalWord& total : kTotalWords) {
-      if (total.word[0] == lower(label[at]) && is_total_word(label, at, total))
+    for (; i < kTotalWords.size() && kTotalWords[i].word[0] == lower(label[at]); ++i) {
+      if (is_total_word(label, at, kTotalWords[i]))
         return true;
     }
   }

@@ -24,7 +24,7 @@ struct TimeWord {
 
 // Grouped by first letter, which kFirstWords indexes.
 // clang-format off
-constexpr std::array<TimeWord, 134> kTimeWords = {{
+constexpr std::array<TimeWord, 133> kTimeWords = {{
     {"a", kRange}, {"almuerzo", kBreakWord}, {"almo\xC3\xA7o", kBreakWord}, {"almoco", kBreakWord},
     {"abz", kBreak}, {"all", kEvery}, {"alle", kEvery}, {"alla", kEvery}, {"bis", kRange},
     {"break", kBreakWord}, {"comida", kBreakWord}, {"chaque", kEvery}, {"cada", kEvery},
@@ -44,7 +44,7 @@ constexpr std::array<TimeWord, 134> kTimeWords = {{
     {"mittag", kBreakWord}, {"media", kHint | kHalf}, {"minus", kBreak}, {"midday", kHint},
     {"midnight", kHint}, {"midi", kHint}, {"minuit", kHint}, {"mezzogiorno", kHint},
     {"mezzanotte", kHint}, {"mediod\xC3\xAD" "a", kHint}, {"medianoche", kHint},
-    {"mola", kBreakWord}, {"mapumziko", kBreakWord}, {"marenda", kBreakWord}, {"no", kDeny},
+    {"mapumziko", kBreakWord}, {"marenda", kBreakWord}, {"no", kDeny},
     {"noon", kHint}, {"ngh\xE1\xBB\x89", kBreakWord}, {"off", kBreak},
     {"ob\xC4\x9B" "d", kBreakWord}, {"obiad", kBreakWord}, {"ohne", kBreak | kDeny},
     {"ore", kHours}, {"ora", kHours | kHint}, {"paus", kBreakWord}, {"pauze", kBreakWord},

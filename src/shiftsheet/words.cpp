@@ -417,7 +417,7 @@ bool read_label(Reader& reader)
   // "lunch 1h" is a break, as "lunch 1 hr" is, and not an entry of work that lunch labels.
   const bool pause =
       (duration || next.kind == TokenKind::kDuration || next.kind == TokenKind::kClock) &&
-      names_break(slice(reader, begin, end));
+      reader.line->worded && names_break(slice(reader, begin, end));
   if (may_be_alone(reader, duration, pause)) {
     const Said said = read_said(rest_of_line(reader, begin), true);
     if (said.fault != FaultKind::kWords)
