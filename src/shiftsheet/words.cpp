@@ -292,8 +292,9 @@ bool is_label_colon(const Reader& reader, bool after_words)
 // empty where there is none.
 std::string_view find_repeat(std::string_view label)
 {
+  constexpr char kCaseBit = 'a' - 'A';  // set, it makes X x, and no other byte
   for (std::size_t at = 0; at < label.size(); ++at) {
-    if (lower(label[at]) != 'x' && label[at] != '\xC3')
+    if ((label[at] | kCaseBit) != 'x' && label[at] != '\xC3')
       continue;
     std::size_t begin = label.find_last_of(" \t", at);
     begin = begin == std::string_view::npos ? 0 : begin + 1;
@@ -414,10 +415,13 @@ bool read_label(Reader& reader)
   // a break of its own, as "pause 30min" or "half hour lunch".
   const bool duration = (next.kind == TokenKind::kWord || next.kind == TokenKind::kNumber) &&
                         !duration_unit(reader).empty();
-  // "lunch 1h" is a break, as "lunch 1 hr" is, and not an entry of work that lunch labels.
-  const bool pause =
-      (duration || next.kind == TokenKind::kDuration || next.kind == TokenKind::kClock) &&
-      reader.line->worded && names_break(slice(reader, begin, end));
+  // "lunch 1h" is a break, as "lunch 1 hr" is, and not an entry of work that lunch labels:
+  // the word before a term names a break.
+  const bool pause = duration
+                         ? names_break(slice(reader, begin, end))
+                         : (next.kind == TokenKind::kDuration || next.kind == TokenKind::kClock) &&
+                               reader.line->worded &&
+                               (word_roles(slice(reader, words.last, end)) & kPause) != 0;
   if (may_be_alone(reader, duration, pause)) {
     const Said said = read_said(rest_of_line(reader, begin), true);
     if (said.fault != FaultKind::kWords)
