@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 #include "shiftsheet/characters.h"
 #include "shiftsheet/lexer.h"
 #include "shiftsheet/reader.h"
+#include "shiftsheet/sheet.h"
 
 namespace {
 
@@ -291,4 +293,97 @@ bool read_time(std::string_view cell, bool clock, char unit, std::string& scratc
       token.hour * (unit == 'm' ? kMinute : kHourSeconds) + token.part * kDecimals[token.fraction];
   time.precision = token.fraction > 0 ? kDecimals[token.fraction] : kMinute;
   return true;
+}
+
+// Whether the row read has only empty cells.
+bool is_empty_row(const Table& table)
+{
+  for (std::string_view cell : table.cells) {
+    if (!cell.empty())
+      return false;
+  }
+  return true;
+}
+
+// Whether the table has a column of dates.
+bool has_date(const Table& table)
+{
+  for (const TableColumn& column : table.columns) {
+    if (column.role == Role::kDate)
+      return true;
+  }
+  return false;
+}
+
+// Whether the row read repeats the header, as where two exports are joined into one file.
+bool repeats_header(const Table& table)
+{
+  if (table.cells.size() != table.names.size())
+    return false;
+  for (std::size_t i = 0; i < table.cells.size(); ++i) {
+    if (table.cells[i] != table.names[i])
+      return false;
+  }
+  return true;
+}
+
+// Whether the row read is the writer's total: a cell holds a word of total, in any column, and
+// no date, start nor end is filled in, which a row of work has, as "Total refactor" may.
+bool is_total_row(const Table& table)
+{
+  std::size_t columns = std::min(table.cells.size(), table.columns.size());
+  for (std::size_t i = 0; i < columns; ++i) {
+    Role role = table.columns[i].role;
+    bool dated =
+        role == Role::kDate || role == Role::kEndDate || role == Role::kStart || role == Role::kEnd;
+    if (dated && !table.cells[i].empty() && !is_total(table.cells[i]))
+      return false;
+  }
+  for (std::string_view cell : table.cells) {
+    if (is_total(cell))
+      return true;
+  }
+  return false;
+}
+
+// Whether the row read gives its duration in a cell.
+bool has_duration(const Table& table)
+{
+  for (std::size_t i = 0; i < table.cells.size() && i < table.columns.size(); ++i) {
+    if (table.columns[i].role == Role::kDuration && !table.cells[i].empty())
+      return true;
+  }
+  return false;
+}
+
+// Copies a cell of tags parted by commas, as "ops, dev", into tag in the order of their bytes,
+// so that a set of tags is one group however it is written.
+void sort_tags(std::string_view cell, std::string& tag)
+{
+  if (cell.find(',') == std::string_view::npos) {
+    tag.assign(cell);
+    return;
+  }
+  std::vector<std::string_view> tags;
+  for (std::size_t at = 0; at <= cell.size();) {
+    std::size_t comma = std::min(cell.find(',', at), cell.size());
+    std::string_view one = trim(cell.substr(at, comma - at));
+    if (!one.empty())
+      tags.push_back(one);
+    at = comma + 1;
+  }
+  std::sort(tags.begin(), tags.end());
+  tag.clear();
+  for (std::string_view one : tags)
+    tag.append(tag.empty() ? "" : ", ").append(one);
+}
+
+// Whether cell is a number alone, as 3,75 or 8.
+bool is_bare_number(std::string_view cell)
+{
+  Token token;
+  Token end;
+  lex(cell, 0, token);
+  lex(cell, token.end, end);
+  return token.kind == TokenKind::kNumber && end.kind == TokenKind::kEnd;
 }

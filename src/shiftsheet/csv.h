@@ -32,4 +32,27 @@ bool read_time(std::string_view cell, bool clock, char unit, std::string& scratc
 // 00:30:00 or 30m, and not as a bare number, which could be anything.
 bool holds_time(std::string_view cell, std::string& scratch);
 
+// Whether the row read has only empty cells.
+bool is_empty_row(const Table& table);
+
+// Whether the table has a column of dates.
+bool has_date(const Table& table);
+
+// Whether the row read repeats the header, as where two exports are joined into one file.
+bool repeats_header(const Table& table);
+
+// Whether the row read is the writer's total: a cell holds a word of total, in any column, and
+// no date, start nor end is filled in, which a row of work has, as "Total refactor" may.
+bool is_total_row(const Table& table);
+
+// Whether the row read gives its duration in a cell.
+bool has_duration(const Table& table);
+
+// Copies a cell of tags parted by commas, as "ops, dev", into tag in the order of their bytes,
+// so that a set of tags is one group however it is written.
+void sort_tags(std::string_view cell, std::string& tag);
+
+// Whether cell is a number alone, as 3,75 or 8.
+bool is_bare_number(std::string_view cell);
+
 #endif  // SHIFTSUM_SHIFTSHEET_CSV_H_

@@ -6,6 +6,7 @@
 
 #include "shiftsheet/characters.h"
 #include "shiftsheet/csv.h"
+#include "shiftsheet/forms.h"
 #include "shiftsheet/lexer.h"
 #include "shiftsheet/utf8.h"
 
@@ -23,34 +24,6 @@ constexpr std::string_view kOrgStamp = "[YYYY-MM-DD Day HH:MM]";
 constexpr std::array<std::string_view, 6> kSums = {"the entry's total",      "the total",
                                                    "the rounded time",       "the balance carried",
                                                    "the total of its group", "the balance"};
-
-// "H:MM", as a message writes a time; minutes may be below zero.
-std::string clock_text(std::int64_t minutes)
-{
-  std::string text;
-  append_figure(text, minutes, false);
-  return text;
-}
-
-std::string interval_text(std::int64_t from, std::int64_t to, bool paren)
-{
-  if (paren)
-    return "(" + clock_text(from) + "," + clock_text(to) + ")";
-  return clock_text(from) + "-" + clock_text(to);
-}
-
-// A number's whole part and its fraction with mark between: 9:30 for the clock 930.
-std::string joined(const FaultNumber& number, const char* mark)
-{
-  return std::string(number.whole) + mark + std::string(number.fraction);
-}
-
-// A number that words tell, its mark a point, with its unit: 7.5h for "7,5 Std"; or nothing.
-std::string amount(const FaultNumber& number, char unit)
-{
-  std::string shown = number.fraction.empty() ? std::string(number.whole) : joined(number, ".");
-  return shown.empty() ? shown : shown + unit;
-}
 
 // Readings of a number with no colon and no unit, as 45, 930 or 4.25.
 std::string describe_number(const Fault& fault)
@@ -153,17 +126,6 @@ std::string describe_ends_before(const Fault& fault)
   return quote(fault.text) + " ends before it starts: " + readings;
 }
 
-// A date given as 20261207, as a message writes it: 2026-12-07.
-std::string date_text(std::int64_t date)
-{
-  constexpr std::int64_t kYear = 10000;
-  constexpr std::int64_t kMonth = 100;
-  std::array<char, sizeof "-2147483648-99-99"> text{};
-  std::snprintf(text.data(), text.size(), "%04d-%02d-%02d", static_cast<int>(date / kYear),
-                static_cast<int>(date / kMonth % kMonth), static_cast<int>(date % kMonth));
-  return text.data();
-}
-
 std::string describe_slashes(const Fault& fault)
 {
   if (fault.from == 0 && fault.to == 0)
@@ -204,15 +166,6 @@ std::string describe_break_number(const Fault& fault)
 }
 
 // A break or a duration of a table that is no time: below zero, or not as a time is written.
-// A time of seconds as hours:minutes, and its seconds where there are any: "0:19 and 48 seconds".
-std::string seconds_text(std::int64_t seconds)
-{
-  std::string text = clock_text(seconds / kMinute);
-  if (seconds % kMinute != 0)
-    text += " and " + std::to_string(seconds % kMinute) + " seconds";
-  return text;
-}
-
 std::string describe_cell_time(const Fault& fault)
 {
   std::string shown = quote(fault.text) + " in the column " + quote(fault.other);

@@ -121,28 +121,6 @@ void read_break(Sheet& sheet, Faults& faults, Row& row, std::size_t i, std::stri
   row.length_column = time.seconds > 0 ? i : row.length_column;
 }
 
-// Copies a cell of tags parted by commas, as "ops, dev", into tag in the order of their bytes,
-// so that a set of tags is one group however it is written.
-void sort_tags(std::string_view cell, std::string& tag)
-{
-  if (cell.find(',') == std::string_view::npos) {
-    tag.assign(cell);
-    return;
-  }
-  std::vector<std::string_view> tags;
-  for (std::size_t at = 0; at <= cell.size();) {
-    std::size_t comma = std::min(cell.find(',', at), cell.size());
-    std::string_view one = trim(cell.substr(at, comma - at));
-    if (!one.empty())
-      tags.push_back(one);
-    at = comma + 1;
-  }
-  std::sort(tags.begin(), tags.end());
-  tag.clear();
-  for (std::string_view one : tags)
-    tag.append(tag.empty() ? "" : ", ").append(one);
-}
-
 // Reads cell, of column i, a time of day, into the row: its start or end, or its break's.
 void read_clock_cell(Sheet& sheet, Faults& faults, Row& row, std::size_t i, std::string_view cell)
 {
@@ -267,16 +245,6 @@ bool two_readings(Sheet& sheet, Faults& faults, Row& row, std::size_t i)
   return true;
 }
 
-// Whether cell is a number alone, as 3,75 or 8.
-bool is_bare_number(std::string_view cell)
-{
-  Token token;
-  Token end;
-  lex(cell, 0, token);
-  lex(cell, token.end, end);
-  return token.kind == TokenKind::kNumber && end.kind == TokenKind::kEnd;
-}
-
 // The fault of decimal hours alone in column i that come to seconds, no whole minute.
 void fail_seconds(Sheet& sheet, Faults& faults, Row& row, std::size_t i, std::int64_t seconds)
 {
@@ -285,16 +253,6 @@ void fail_seconds(Sheet& sheet, Faults& faults, Row& row, std::size_t i, std::in
   fault.text = sheet.table.cells[i];
   fault.from = seconds;
   name_cell_fault(sheet, faults, row, i, fault);
-}
-
-// Whether the row read gives its duration in a cell.
-bool has_duration(const Table& table)
-{
-  for (std::size_t i = 0; i < table.cells.size() && i < table.columns.size(); ++i) {
-    if (table.columns[i].role == Role::kDuration && !table.cells[i].empty())
-      return true;
-  }
-  return false;
 }
 
 // Works out a row's time from its start and end less its break. An end before its start is
@@ -430,57 +388,6 @@ bool cut_row(Sheet& sheet, Faults& faults, Row& row)
     row.text = table.row;
   }
   return true;
-}
-
-// Whether the row read has only empty cells.
-bool is_empty_row(const Table& table)
-{
-  for (std::string_view cell : table.cells) {
-    if (!cell.empty())
-      return false;
-  }
-  return true;
-}
-
-// Whether the table has a column of dates.
-bool has_date(const Table& table)
-{
-  for (const TableColumn& column : table.columns) {
-    if (column.role == Role::kDate)
-      return true;
-  }
-  return false;
-}
-
-// Whether the row read repeats the header, as where two exports are joined into one file.
-bool repeats_header(const Table& table)
-{
-  if (table.cells.size() != table.names.size())
-    return false;
-  for (std::size_t i = 0; i < table.cells.size(); ++i) {
-    if (table.cells[i] != table.names[i])
-      return false;
-  }
-  return true;
-}
-
-// Whether the row read is the writer's total: a cell holds a word of total, in any column, and
-// no date, start nor end is filled in, which a row of work has, as "Total refactor" may.
-bool is_total_row(const Table& table)
-{
-  std::size_t columns = std::min(table.cells.size(), table.columns.size());
-  for (std::size_t i = 0; i < columns; ++i) {
-    Role role = table.columns[i].role;
-    bool dated =
-        role == Role::kDate || role == Role::kEndDate || role == Role::kStart || role == Role::kEnd;
-    if (dated && !table.cells[i].empty() && !is_total(table.cells[i]))
-      return false;
-  }
-  for (std::string_view cell : table.cells) {
-    if (is_total(cell))
-      return true;
-  }
-  return false;
 }
 
 // Reads the next row into sheet.entry; false where it is no entry: empty, a total, or at fault.
