@@ -169,9 +169,9 @@ bool is_dotted_clock(const Token& token)
 }
 
 // Whether the word of a label that joins two numbers by a dash is no range of clocks or hours
-// without a colon: false, with the fault, where it is, as 2200-630 or 9.30-5.75. Bare hours
-// and dotted days or years, as 8-15, 07.12-13.12 or 2025-2026, are dates where a term follows
-// them, and else, or beside an interval, could be either.
+// without a colon: false, with the fault, where it is, as 2200-630, 9.30-5.75 or 6.30-11.
+// Dotted days or years, as 07.12-13.12 or 2025-2026, are dates where a term follows them, and
+// bare hours, as 8-15, where they could be too; else, or beside an interval, either could be.
 bool check_range_word(Reader& reader, const LabelWords& words, std::size_t end)
 {
   const Token& from = words.from;
