@@ -65,14 +65,22 @@ bool same_name(std::string_view text, std::string_view name)
   return text.size() == name.size() && begins_with(text, 0, name);
 }
 
+// The word of a column's name that begins at name[at], up to a blank; at moves past both.
+std::string_view next_name_word(std::string_view name, std::size_t& at)
+{
+  std::size_t blank = std::min(name.find(' ', at), name.size());
+  std::string_view word = name.substr(at, blank - at);
+  at = blank + 1;
+  return word;
+}
+
 // The role of a break's column named name: its start or its end where a word of it says so,
 // as "Lunch out" or "Pause Ende", else its length; a paid break, which is no time off, is one
 // of time not known.
 Role break_end_of(std::string_view name)
 {
   for (std::size_t at = 0; at < name.size();) {
-    std::size_t blank = std::min(name.find(' ', at), name.size());
-    std::string_view word = name.substr(at, blank - at);
+    std::string_view word = next_name_word(name, at);
     if (same_name(word, "paid") || same_name(word, "bezahlt") || same_name(word, "bezahlte"))
       return Role::kTimed;
     for (std::string_view start : kBreakStarts) {
@@ -83,7 +91,6 @@ Role break_end_of(std::string_view name)
       if (same_name(word, end))
         return Role::kBreakEnd;
     }
-    at = blank + 1;
   }
   return Role::kBreak;
 }
@@ -96,8 +103,7 @@ TableColumn column_by_words(std::string_view name)
   constexpr std::size_t kShortest = 3;  // "hrs", and not "u", which names hours in Dutch
   TableColumn column;
   for (std::size_t at = 0; at < name.size();) {
-    std::size_t blank = std::min(name.find(' ', at), name.size());
-    std::string_view word = name.substr(at, blank - at);
+    std::string_view word = next_name_word(name, at);
     char unit = unit_word(word);
     if (word.size() >= kShortest && unit != '\0')
       return {Role::kDuration, unit};
@@ -105,7 +111,6 @@ TableColumn column_by_words(std::string_view name)
       if (same_name(word, time))
         column.role = Role::kTimed;
     }
-    at = blank + 1;
   }
   return column;
 }

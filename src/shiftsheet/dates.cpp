@@ -115,17 +115,21 @@ std::string_view read_date(std::string_view text, std::size_t at, Date& date, Fa
   return text.substr(at, third.end - at);
 }
 
+// The date that a number as date_number gives it, 20261207, stands for.
+Date date_of(std::int64_t number)
+{
+  return {static_cast<int>(number / kHundred / kHundred),
+          static_cast<int>(number / kHundred % kHundred), static_cast<int>(number % kHundred)};
+}
+
 // Takes into date the one reading of a date with slashes that only one order makes a date, as
-// 14/12/2026, and clears its fault; false where both orders make one, or neither.
-bool only_reading(Fault& fault, Date& date)
+// 14/12/2026, and clears its fault; where both orders make one, or neither, the fault stays.
+void only_reading(Fault& fault, Date& date)
 {
   if (fault.kind != FaultKind::kSlashDate || (fault.from == 0) == (fault.to == 0))
-    return false;
-  std::int64_t only = fault.from != 0 ? fault.from : fault.to;
-  date = Date{static_cast<int>(only / kHundred / kHundred),
-              static_cast<int>(only / kHundred % kHundred), static_cast<int>(only % kHundred)};
+    return;
+  date = date_of(fault.from != 0 ? fault.from : fault.to);
   fault = Fault{};
-  return true;
 }
 
 }  // namespace
@@ -231,7 +235,5 @@ bool cell_dates(std::string_view text, std::int64_t& day_first, std::int64_t& mo
 
 std::int64_t day_count(std::int64_t date)
 {
-  return day_number({static_cast<int>(date / kHundred / kHundred),
-                     static_cast<int>(date / kHundred % kHundred),
-                     static_cast<int>(date % kHundred)});
+  return day_number(date_of(date));
 }
