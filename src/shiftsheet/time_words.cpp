@@ -24,12 +24,13 @@ struct TimeWord {
 
 // Grouped by first letter, which kFirstWords indexes.
 // clang-format off
-constexpr std::array<TimeWord, 133> kTimeWords = {{
+constexpr std::array<TimeWord, 135> kTimeWords = {{
     {"a", kRange}, {"almuerzo", kBreakWord}, {"almo\xC3\xA7o", kBreakWord}, {"almoco", kBreakWord},
     {"abz", kBreak}, {"all", kEvery}, {"alle", kEvery}, {"alla", kEvery}, {"bis", kRange},
     {"break", kBreakWord}, {"comida", kBreakWord}, {"chaque", kEvery}, {"cada", kEvery},
     {"de", kFrom}, {"desde", kFrom}, {"d\xC3\xA9jeuner", kBreakWord}, {"descanso", kBreakWord},
     {"demi", kHint | kHalf}, {"deduct", kBreak}, {"d\xC3\xAEner", kBreakWord}, {"daily", kEvery},
+    {"do", kRange},
     {"excl", kBreak}, {"every", kEvery}, {"each", kEvery}, {"elke", kEvery},
     {"eb\xC3\xA9" "d", kBreakWord}, {"from", kFrom}, {"fr\xC3\xA5n", kFrom}, {"geen", kDeny},
     {"godz", kHours | kHint}, {"godzin", kHours}, {"godziny", kHours}, {"godzina", kHours},
@@ -47,7 +48,7 @@ constexpr std::array<TimeWord, 133> kTimeWords = {{
     {"mapumziko", kBreakWord}, {"marenda", kBreakWord}, {"no", kDeny},
     {"noon", kHint}, {"ngh\xE1\xBB\x89", kBreakWord}, {"off", kBreak},
     {"ob\xC4\x9B" "d", kBreakWord}, {"obiad", kBreakWord}, {"ohne", kBreak | kDeny},
-    {"ore", kHours}, {"ora", kHours | kHint}, {"paus", kBreakWord}, {"pauze", kBreakWord},
+    {"od", kFrom}, {"ore", kHours}, {"ora", kHours | kHint}, {"paus", kBreakWord}, {"pauze", kBreakWord},
     {"pauza", kBreakWord}, {"pauz\xC4\x83", kBreakWord}, {"p\xC5\x99\xC3\xADstavka", kBreakWord},
     {"przerwa", kBreakWord}, {"pas", kDeny}, {"quarter", kHint | kQuarter}, {"rast", kBreakWord},
     {"std", kHours | kHint}, {"stunde", kHours | kHint}, {"stunden", kHours}, {"sans", kDeny},
