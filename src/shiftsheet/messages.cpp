@@ -107,6 +107,17 @@ bool may_be_pm(std::int64_t from, std::int64_t to)
   return to >= kHour && to < kNoon && to + kNoon > from;
 }
 
+// The interval from one clock to another, as written for it: where the end is not after the
+// start, its end in the afternoon or the next day.
+std::string hours_text(std::int64_t from, std::int64_t to)
+{
+  if (to <= from && may_be_pm(from, to))
+    return interval_text(from, to + kNoon, false) + " (" + clock_text(to) + " pm)";
+  if (to <= from)
+    return interval_text(from, to + kDay, false) + " (the next day)";
+  return interval_text(from, to, false);
+}
+
 std::string describe_ends_before(const Fault& fault)
 {
   std::int64_t from = fault.from;
@@ -285,11 +296,7 @@ std::string describe(const Fault& fault)
              interval_text(from, to, true) + "; to add both, write " + a + " + " +
              interval_text(from, to, true);
     case FaultKind::kHourRange:
-      written = interval_text(from, to, false);
-      if (to <= from && may_be_pm(from, to))
-        written = interval_text(from, to + kNoon, false) + " (" + clock_text(to) + " pm)";
-      else if (to <= from)
-        written = interval_text(from, to + kDay, false) + " (the next day)";
+      written = hours_text(from, to);
       if (from > to)
         written += "; for " + clock_text(from) + " less " + clock_text(to) + ", write " +
                    clock_text(from - to);
@@ -318,6 +325,11 @@ std::string describe(const Fault& fault)
              "2026-12-07 or 07.12.2026, or put # before a heading; for the hours from " +
              clock_text(from) + " to " + clock_text(to) + ", write " +
              interval_text(from, to, false);
+    case FaultKind::kHourThenClock:
+      return text + " could be read two ways: for the time from " + clock_text(from) + " to " +
+             clock_text(to) + ", write " + hours_text(from, to) + "; for " + clock_text(to) +
+             " of hours after the label " + other + ", end the label with a colon, as " + b + ": " +
+             clock_text(to);
     case FaultKind::kMinusInterval:
       return quote("- " + a) + " could be read two ways: to subtract the interval, write - " +
              interval_text(from, to, true) + "; to subtract both clocks, write - " +

@@ -21,6 +21,7 @@ struct LabelWords {
   bool after_number = false;                     // the token before was a number
   bool has_number = false;                       // the last word begins with a number:
   Token number;                                  // this one
+  std::size_t since_number = 0;                  // words of letters after the last number
   bool has_range = false;                        // the range word begins "from-to":
   Token from;
   Token to;
@@ -48,8 +49,13 @@ void note_label_token(const Reader& reader, const Token& token, bool joins, Labe
   if (token.blank_before) {
     words.last = token.begin;
     words.has_number = token.kind == TokenKind::kNumber;
-    if (words.has_number)
+    const char c = reader.text[token.begin];
+    if (words.has_number) {
       words.number = token;
+      words.since_number = 0;
+    } else if (c != '@' && c != '#' && !is_digit(c)) {
+      ++words.since_number;
+    }
   }
   words.after_number = token.kind == TokenKind::kNumber;
 }
@@ -205,6 +211,40 @@ bool check_range_word(Reader& reader, const LabelWords& words, std::size_t end)
   if (!beside && dated && term_after(reader, to.end) != std::string_view::npos)
     return true;
   return fail_times(reader, FaultKind::kDateOrHours, words.range, to.end, from.minutes, to.minutes);
+}
+
+// Whether text holds a word of a month or a week.
+bool holds_month_word(std::string_view text)
+{
+  for (std::size_t at = skip_blanks(text, 0); at < text.size();) {
+    std::size_t blank = std::min(text.find_first_of(" \t", at), text.size());
+    if (is_month_word(text.substr(at, blank - at)))
+      return true;
+    at = skip_blanks(text, blank);
+  }
+  return false;
+}
+
+// Whether a label that ends with a bare hour and words, before a lone clock, is no range of
+// hours with a word not known: false, with the fault, where it could be, as "dalle 9 alle
+// 17:00" or "in 9 out 17:00". A month's word beside the number makes it a day, as in "Dec 16".
+bool check_hour_then_clock(Reader& reader, const LabelWords& words, std::size_t begin,
+                           std::size_t end)
+{
+  const Token& next = peek(reader, 0);
+  const bool clock = (next.kind == TokenKind::kClock && next.time_of_day && !next.meridiem) ||
+                     (next.kind == TokenKind::kDuration && next.hour_form);
+  const std::size_t after = words.number.end;
+  if (words.since_number == 0 || !is_bare_hour(words.number) || !clock ||
+      !is_blank(reader.text[after]) || begins_interval(reader) ||
+      is_month_word(last_word(slice(reader, begin, words.number.begin))) ||
+      holds_month_word(slice(reader, after, end)))
+    return true;
+  Fault& fault = fault_at(reader, FaultKind::kHourThenClock, words.number.begin,
+                          slice(reader, words.number.begin, next.end), trimmed(reader, begin, end));
+  fault.from = words.number.hour * kHour;
+  fault.to = next.minutes;
+  return false;
 }
 
 // The fault of a label that no term follows, the token at hand being the end or a mark: its
@@ -437,6 +477,8 @@ bool read_label(Reader& reader)
     return fail(reader, FaultKind::kWords,
                 words.suspect == std::string_view::npos ? begin : words.suspect,
                 rest_of_line(reader, begin));
+  if (!check_hour_then_clock(reader, words, begin, end))
+    return false;
   if (next.kind != TokenKind::kClock && next.kind != TokenKind::kDuration &&
       next.kind != TokenKind::kOpen && next.kind != TokenKind::kBad && !duration &&
       !at_start_word(reader) && !begins_interval(reader))
