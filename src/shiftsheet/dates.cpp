@@ -1,9 +1,12 @@
 #include "shiftsheet/dates.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 
 #include "shiftsheet/characters.h"
+#include "shiftsheet/utf8.h"
 
 namespace {
 
@@ -15,12 +18,87 @@ constexpr int kThousand = 1000;
 constexpr std::int64_t kHundred = 100;
 constexpr std::array<int, 12> kMonthDays = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 constexpr std::size_t kYearDigits = 4;
+constexpr int kMonths = 12;
 
 struct Date {
   int year = 0;
   int month = 0;
   int day = 0;
 };
+
+// The names of months, whole or as labels shorten them, in lower case, and their numbers.
+struct MonthName {
+  std::string_view name;
+  int month;
+};
+// clang-format off
+constexpr std::array<MonthName, 76> kMonthNames = {{
+    {"jan", 1}, {"january", 1}, {"januar", 1}, {"janvier", 1}, {"janv", 1}, {"enero", 1},
+    {"ene", 1}, {"januari", 1}, {"feb", 2}, {"february", 2}, {"februar", 2}, {"février", 2},
+    {"févr", 2}, {"febrero", 2}, {"februari", 2}, {"fev", 2}, {"mar", 3}, {"march", 3},
+    {"märz", 3}, {"mär", 3}, {"mars", 3}, {"marzo", 3}, {"maart", 3}, {"mrt", 3}, {"apr", 4},
+    {"april", 4}, {"avril", 4}, {"avr", 4}, {"abril", 4}, {"abr", 4}, {"may", 5}, {"mai", 5},
+    {"mayo", 5}, {"mei", 5}, {"maj", 5}, {"jun", 6}, {"june", 6}, {"juni", 6}, {"juin", 6},
+    {"junio", 6}, {"jul", 7}, {"july", 7}, {"juli", 7}, {"juillet", 7}, {"juil", 7},
+    {"julio", 7}, {"aug", 8}, {"august", 8}, {"août", 8}, {"agosto", 8}, {"ago", 8},
+    {"augustus", 8}, {"augusti", 8}, {"sep", 9}, {"sept", 9}, {"september", 9},
+    {"septembre", 9}, {"septiembre", 9}, {"oct", 10}, {"okt", 10}, {"october", 10},
+    {"octobre", 10}, {"octubre", 10}, {"oktober", 10}, {"nov", 11}, {"november", 11},
+    {"novembre", 11}, {"noviembre", 11}, {"dec", 12}, {"dez", 12}, {"déc", 12}, {"dic", 12},
+    {"december", 12}, {"dezember", 12}, {"décembre", 12}, {"diciembre", 12},
+}};
+// clang-format on
+
+// The names of the days of the week, in the languages of kMonthNames and in Portuguese and
+// Polish; their short forms are of three letters at most.
+// clang-format off
+constexpr std::array<std::string_view, 63> kDayNames = {{
+    "monday", "tuesday", "wednesday", "thursday", "friday", "saturday", "sunday",
+    "lundi", "mardi", "mercredi", "jeudi", "vendredi", "samedi", "dimanche",
+    "lunes", "martes", "miércoles", "miercoles", "jueves", "viernes", "sábado",
+    "domingo", "montag", "dienstag", "mittwoch", "donnerstag", "freitag", "samstag", "sonntag",
+    "maandag", "dinsdag", "woensdag", "donderdag", "vrijdag", "zaterdag", "zondag",
+    "måndag", "tisdag", "onsdag", "torsdag", "fredag", "lördag", "söndag",
+    "lunedì", "martedì", "mercoledì", "giovedì", "venerdì",
+    "sabato", "domenica", "segunda", "terça", "quarta", "quinta", "sexta",
+    "poniedziałek", "wtorek", "środa", "czwartek", "piątek", "sobota",
+    "niedziela", "sabado",
+}};
+// clang-format on
+
+// The same as labels shorten them, where a number after one is a day of the month.
+// clang-format off
+constexpr std::array<std::string_view, 52> kDayShortNames = {{
+    "mon", "tue", "tues", "wed", "thu", "thur", "thurs", "fri", "sat", "sun",
+    "lun", "mar", "mer", "jeu", "ven", "sam", "dim", "mo", "di", "mi", "do", "fr", "sa", "so",
+    "lu", "ma", "ju", "vi", "sá", "x", "wo", "vr", "za", "zo", "må", "ti", "on", "to", "lö", "sö",
+    "gio", "sab", "dom", "seg", "ter", "qua", "qui", "sex", "sáb", "pon", "wt", "czw",
+}};
+// clang-format on
+
+// Whether text, less a point at its end, is name, in any case.
+bool is_name(std::string_view text, std::string_view name)
+{
+  if (text.size() > 1 && text.back() == '.')
+    text.remove_suffix(1);
+  if (text.size() != name.size())
+    return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (lower(text[i]) != name[i])
+      return false;
+  }
+  return true;
+}
+
+// The month that text, less a point at its end, names, in any case; 0 where none.
+int month_of(std::string_view text)
+{
+  for (const MonthName& month : kMonthNames) {
+    if (is_name(text, month.name))
+      return month.month;
+  }
+  return 0;
+}
 
 int month_days(int year, int month)
 {
@@ -132,18 +210,16 @@ void only_reading(Fault& fault, Date& date)
   fault = Fault{};
 }
 
-}  // namespace
-
-bool date_key(Key by, std::string_view label, std::int64_t& key, Fault& fault)
+// Into date and found, the one full date of text, and its word; found is empty where text has
+// none. False, the fault, where it has two, or one that is not read.
+bool find_date(std::string_view text, Date& date, std::string_view& found, Fault& fault)
 {
-  Date date;
-  std::string_view found;  // the date read, where there is one
-  for (std::size_t at = 0; at < label.size(); ++at) {
+  for (std::size_t at = 0; at < text.size(); ++at) {
     // A date is a word of its own, and begins with a digit.
-    if (!is_digit(label[at]) || (at > 0 && !is_blank(label[at - 1])))
+    if (!is_digit(text[at]) || (at > 0 && !is_blank(text[at - 1])))
       continue;
     Date other;
-    std::string_view word = read_date(label, at, found.empty() ? date : other, fault);
+    std::string_view word = read_date(text, at, found.empty() ? date : other, fault);
     if (word.empty())
       continue;
     only_reading(fault, found.empty() ? date : other);
@@ -160,10 +236,205 @@ bool date_key(Key by, std::string_view label, std::int64_t& key, Fault& fault)
     found = word;
     at += word.size();
   }
-  if (found.empty()) {
-    fault.kind = FaultKind::kNoDate;
+  return true;
+}
+
+// Whether word names a day of the week, whole or as labels shorten it.
+bool names_day(std::string_view word)
+{
+  auto is_word = [word](std::string_view name) { return is_name(word, name); };
+  return std::any_of(kDayNames.begin(), kDayNames.end(), is_word) ||
+         std::any_of(kDayShortNames.begin(), kDayShortNames.end(), is_word);
+}
+
+// The word of text that begins at or after text[at], up to a blank, less a comma at its end.
+std::string_view word_at(std::string_view text, std::size_t at)
+{
+  at = std::min(skip_blanks(text, at), text.size());
+  std::size_t end = at;
+  while (end < text.size() && !is_blank(text[end]))
+    ++end;
+  std::string_view word = text.substr(at, end - at);
+  if (!word.empty() && word.back() == ',')
+    word.remove_suffix(1);
+  return word;
+}
+
+// Where the word after word, a word of text, may begin: past its comma or its blank.
+std::size_t past(std::string_view text, std::string_view word)
+{
+  return static_cast<std::size_t>(word.data() - text.data()) + word.size() + 1;
+}
+
+// The words of text from first to last, words of it.
+std::string_view span(std::string_view text, std::string_view first, std::string_view last)
+{
+  return text.substr(static_cast<std::size_t>(first.data() - text.data()),
+                     static_cast<std::size_t>(last.data() + last.size() - first.data()));
+}
+
+// The day of the month that word is, as 16, 16. or 16th; 0 where it is none.
+int day_of(std::string_view word)
+{
+  constexpr int kLongestMonth = 31;
+  Digits digits = read_digits(word, 0);
+  std::string_view rest = word.substr(digits.end);
+  if (!is_short(digits) || digits.value < 1 || digits.value > kLongestMonth ||
+      !(rest.empty() || rest == "." || rest == "st" || rest == "nd" || rest == "rd" ||
+        rest == "th" || rest == "er"))
+    return 0;
+  return static_cast<int>(digits.value);
+}
+
+// Into day, the day and month of word where it is written with no year, as 15.12, 15.12. or
+// 15/12, day first, and into other the same read month first, as a slash may be; false where
+// it is not written so.
+bool read_day_month(std::string_view word, Date& day, Date& other)
+{
+  Digits first = read_digits(word, 0);
+  char mark = first.end < word.size() ? word[first.end] : '\0';
+  Digits second = read_digits(word, first.end + 1);
+  if ((mark != '.' && mark != '/') || !is_short(first) || second.end > word.size() ||
+      !is_short(second))
+    return false;
+  std::string_view rest = word.substr(second.end);
+  if (!rest.empty() && (mark != '.' || rest != "."))
+    return false;
+  day = {0, static_cast<int>(second.value), static_cast<int>(first.value)};
+  other = mark == '/' ? Date{0, day.day, day.month} : day;
+  return true;
+}
+
+// Into day and other, as read_day_month reads them, the day that label names with no full date:
+// a day and month, as 15.12; a day and a month's name, as "16 Dec", "Dec 16" or "16. Dezember",
+// with the year after them where one is written, as in "Dec 16, 2026"; or a day of the month
+// after a day's name, as "Mon 14", with month 0. Their words, or empty where there are none.
+std::string_view day_month(std::string_view label, Date& day, Date& other)
+{
+  std::string_view before;
+  for (std::string_view word = word_at(label, 0); !word.empty();
+       before = word, word = word_at(label, past(label, word))) {
+    if (read_day_month(word, day, other))
+      return word;
+    std::string_view after = word_at(label, past(label, word));
+    int month = month_of(word);
+    if (month != 0 && (day_of(before) != 0 || day_of(after) != 0)) {
+      bool later = day_of(before) == 0;
+      std::string_view year = word_at(label, past(label, later ? after : word));
+      Digits digits = read_digits(year, 0);
+      bool whole = digits.length == kYearDigits && digits.end == year.size();
+      day = {whole ? static_cast<int>(digits.value) : 0, month, day_of(later ? after : before)};
+      // "mar 15" is the 15th of March, or a Tuesday the 15th.
+      other = later && !whole && names_day(word) ? Date{0, 0, day.day} : day;
+      return later ? span(label, word, after) : span(label, before, word);
+    }
+    if (names_day(word) && day_of(after) != 0 &&
+        month_of(word_at(label, past(label, after))) == 0) {
+      day = {0, 0, day_of(after)};
+      other = day;
+      return span(label, word, after);
+    }
+  }
+  return {};
+}
+
+// The date of day, a day and month with no year, or a day with no month, nearest to date and
+// within a year of it; year 0 where none is a date.
+Date nearest(const Date& day, const Date& date)
+{
+  Date best;
+  std::int64_t gap = 0;
+  for (int step = -1; step <= 1; ++step) {
+    Date near{date.year + step, day.month, day.day};
+    if (day.month == 0) {  // the month before, the same, or the next
+      int months = date.year * kMonths + date.month - 1 + step;
+      near = {months / kMonths, months % kMonths + 1, day.day};
+    }
+    std::int64_t apart = std::abs(day_number(near) - day_number(date));
+    if (is_date(near) && (best.year == 0 || apart < gap)) {
+      best = near;
+      gap = apart;
+    }
+  }
+  return best;
+}
+
+// Whether date is one, within a month of heading's.
+bool is_near(const Date& date, const Date& heading)
+{
+  constexpr std::int64_t kMonth = 31;
+  return date.year != 0 && std::abs(day_number(date) - day_number(heading)) <= kMonth;
+}
+
+// Into date, the date of a label with no full date: the day it names, in its own year or
+// nearest its heading's date, or else the heading's date. False, the fault, where it has none,
+// or its day is no date, or could be read two ways near the heading's, or none near it.
+bool own_day(std::string_view label, std::string_view heading, Date& date, Fault& fault)
+{
+  Date day;
+  Date other;
+  std::string_view word = day_month(label, day, other);
+  fault.text = word;
+  if (!word.empty() && day.year != 0) {
+    date = day;
+    fault.kind = is_date(date) ? FaultKind::kNone : FaultKind::kNoSuchDate;
+    return is_date(date);
+  }
+  Date dated;
+  std::string_view found;
+  if (!find_date(heading, dated, found, fault))
+    return false;
+  fault.kind = found.empty() ? FaultKind::kNoDate : FaultKind::kNone;
+  date = dated;
+  if (found.empty() || word.empty())
+    return !found.empty();
+  // The readings day first and month first, or of a month's name and of a day's: two dates
+  // with slashes are an error, and else the one near the heading's is read.
+  Date first = nearest(day, dated);
+  Date second = nearest(other, dated);
+  bool slashed = other.month != 0 && other.month != day.month;
+  if (slashed && first.year != 0 && second.year != 0) {
+    fault.kind = FaultKind::kSlashDate;
+    fault.from = date_number(second);
+    fault.to = date_number(first);
     return false;
   }
+  date = is_near(first, dated) ? first : second;
+  if (is_near(date, dated))
+    return true;
+  fault.kind = first.year == 0 && second.year == 0 ? FaultKind::kNoSuchDate : FaultKind::kFarDay;
+  fault.other = found;
+  fault.from = date_number(first.year != 0 ? first : second);
+  return false;
+}
+
+}  // namespace
+
+bool is_month_name(std::string_view text)
+{
+  return month_of(text) != 0;
+}
+
+bool is_day_name(std::string_view text)
+{
+  if (text.size() > 1 && text.back() == '.')
+    text.remove_suffix(1);
+  constexpr std::size_t kShortest = 3;  // "Mon", "Mié", "X"
+  if (text.empty() || std::any_of(text.begin(), text.end(), is_digit))
+    return false;
+  return column_at(text, text.size()) - 1 <= kShortest ||
+         std::any_of(kDayNames.begin(), kDayNames.end(),
+                     [text](std::string_view name) { return is_name(text, name); });
+}
+
+bool date_key(Key by, std::string_view label, std::string_view heading, std::int64_t& key,
+              Fault& fault)
+{
+  Date date;
+  std::string_view found;
+  if (!find_date(label, date, found, fault) ||
+      (found.empty() && !own_day(label, heading, date, fault)))
+    return false;
   key = date_group(date, by);
   return true;
 }

@@ -68,6 +68,7 @@ enum class FaultKind : std::uint8_t {
   kTwoDates,   // the dates text and other in one label
   kSlashDate,  // the date text, month first from and day first to, as 20261207; 0 where none
   kNoSuchDate,
+  kFarDay,  // the day and month text, in its year nearest from, over a month from the heading's other
   // Faults of clock lines.
   kClockUnread,      // a line of CLOCK: that does not read from its offset on
   kClockRunning,     // an org clock with a start and no end

@@ -407,6 +407,9 @@ std::string describe(const Fault& fault)
       return describe_slashes(fault);
     case FaultKind::kNoSuchDate:
       return text + " is not a date";
+    case FaultKind::kFarDay:
+      return text + " names a day with no year, and its nearest, " + date_text(from) +
+             ", is over a month from its heading's date, " + b + "; write its date whole";
     // Clock lines.
     case FaultKind::kClockUnread:
       return "this clock line does not read from here; org writes one as CLOCK: " +

@@ -178,12 +178,6 @@ bool is_time_word(std::string_view word, bool range);
 // Whether word may stand before the start of a range of clocks, as "from" or "de".
 bool is_start_word(std::string_view word);
 
-// Whether text, less a point at its end, names a month, whole or as labels shorten it ("Dec",
-// "juil."), in any case: a line that ends with one, as "Mon 14 Dec", names a day alone.
-bool is_month_name(std::string_view text);
-// Whether text, less a point at its end, names a day of the week, whole or in three letters at
-// most, as "Mon", "X" or "Mié": a number after it may be a day of the month.
-bool is_day_name(std::string_view text);
 
 // The unit that word names, with a '.' after it or none, as "hrs" or "Std.": 'h', 'm' or 0.
 char unit_word(std::string_view word);

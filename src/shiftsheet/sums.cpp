@@ -36,8 +36,8 @@ FaultKind add_line(Sums& sums, const Options& options, std::int64_t exact, Row& 
   return FaultKind::kNone;
 }
 
-// Into sums.recent, the group of entry's date under --by day, week or month: its label's, or
-// where its label has none, its heading's; false where it has none, its fault named.
+// Into sums.recent, the group of entry's date under --by day, week or month, as date_key reads
+// it from its label and its heading; false where it has none, its fault named.
 bool date_entry(Sums& sums, Key by, const Entry& entry, Faults& faults)
 {
   // Entries of one day mostly come together: their date is read once.
@@ -45,11 +45,8 @@ bool date_entry(Sums& sums, Key by, const Entry& entry, Faults& faults)
     return true;
   Fault& fault = sums.fault;
   std::int64_t date = 0;
-  bool read = !entry.dated && date_key(by, entry.label, date, fault);
-  if (!read && (entry.dated || fault.kind == FaultKind::kNoDate) && !entry.heading.empty()) {
-    fault = Fault{};
-    read = date_key(by, entry.heading, date, fault);
-  }
+  bool read = date_key(by, entry.dated ? std::string_view{} : entry.label, entry.heading, date,
+                       fault);
   sums.recent = nullptr;
   if (!read) {
     name_entry_fault(faults, entry.file, entry.line, entry.column, fault);

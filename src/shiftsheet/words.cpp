@@ -7,6 +7,7 @@
 
 #include "core/time_values.h"
 #include "shiftsheet/characters.h"
+#include "shiftsheet/dates.h"
 #include "shiftsheet/utf8.h"
 
 // The words of a line before its first term: its label, with its colon, its dates and its
@@ -60,42 +61,11 @@ void note_label_token(const Reader& reader, const Token& token, bool joins, Labe
   words.after_number = token.kind == TokenKind::kNumber;
 }
 
-// The words of months and of weeks, before which two numbers joined by a dash are days, as
-// "Dec 21-27" or "Semana 14-20".
-// clang-format off
-constexpr std::array<std::string_view, 76> kMonthWords = {{
-    "jan", "january", "januar", "janvier", "janv", "enero", "ene", "januari", "feb", "february",
-    "februar", "février", "févr", "febrero", "februari", "mar", "march", "märz", "mars", "marzo",
-    "maart", "apr", "april", "avril", "avr", "abril", "abr", "may", "mai", "mayo", "mei", "maj",
-    "jun", "june", "juni", "juin", "junio", "jul", "july", "juli", "juillet", "juil", "julio",
-    "aug", "august", "août", "agosto", "ago", "augustus", "augusti", "sep", "sept", "oct", "okt",
-    "nov", "dec", "dez", "déc", "dic", "mrt", "m\xC3\xA4r", "fev",
-    "september", "septembre", "septiembre", "october", "octobre", "octubre", "oktober", "november",
-    "novembre", "noviembre", "december", "dezember", "décembre", "diciembre",
-}};
-// clang-format on
-
-// The words of a week, after which a number names the week: "KW 51" is a heading.
+// The words of a week, before which two numbers joined by a dash are days, as "Semana 14-20",
+// and after which a number names the week: "KW 51" is a heading.
 constexpr std::array<std::string_view, 12> kWeekWords = {{"week", "wk", "woche", "kw", "semaine",
                                                           "semana", "vecka", "v", "tydzie\xC5\x84",
                                                           "tydzien", "settimana", "uke"}};
-
-// The names of the days of the week, in the languages of kMonthWords and in Portuguese and
-// Polish; their short forms are of three letters at most.
-// clang-format off
-constexpr std::array<std::string_view, 63> kDayWords = {{
-    "monday", "tuesday", "wednesday", "thursday", "friday", "saturday", "sunday",
-    "lundi", "mardi", "mercredi", "jeudi", "vendredi", "samedi", "dimanche",
-    "lunes", "martes", "miércoles", "miercoles", "jueves", "viernes", "sábado",
-    "domingo", "montag", "dienstag", "mittwoch", "donnerstag", "freitag", "samstag", "sonntag",
-    "maandag", "dinsdag", "woensdag", "donderdag", "vrijdag", "zaterdag", "zondag",
-    "måndag", "tisdag", "onsdag", "torsdag", "fredag", "lördag", "söndag",
-    "lunedì", "martedì", "mercoledì", "giovedì", "venerdì",
-    "sabato", "domenica", "segunda", "terça", "quarta", "quinta", "sexta",
-    "poniedziałek", "wtorek", "środa", "czwartek", "piątek", "sobota",
-    "niedziela", "sabado",
-}};
-// clang-format on
 
 // Whether text, less a point at its end, is one of words, in any case.
 template <std::size_t N>
@@ -425,21 +395,6 @@ bool is_clock_digits(const Token& token)
   if (token.mark == '\0')
     return token.whole == 3 || token.whole == 4;
   return token.whole >= 1 && token.whole <= 2 && token.fraction == 2;
-}
-
-bool is_month_name(std::string_view text)
-{
-  return is_one_of(text, kMonthWords);
-}
-
-bool is_day_name(std::string_view text)
-{
-  if (text.size() > 1 && text.back() == '.')
-    text.remove_suffix(1);
-  constexpr std::size_t kShortest = 3;  // "Mon", "Mié", "X"
-  if (text.empty() || std::any_of(text.begin(), text.end(), is_digit))
-    return false;
-  return column_at(text, text.size()) - 1 <= kShortest || is_one_of(text, kDayWords);
 }
 
 bool read_label(Reader& reader)
