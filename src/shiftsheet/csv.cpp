@@ -333,15 +333,15 @@ bool repeats_header(const Table& table)
 }
 
 // Whether the row read is the writer's total: a cell holds a word of total, in any column, and
-// no date, start nor end is filled in, which a row of work has, as "Total refactor" may.
+// no start nor end is filled in, which a row of work has, as "Total refactor" may. A date may
+// be, as a week's total is often dated on its last day.
 bool is_total_row(const Table& table)
 {
   std::size_t columns = std::min(table.cells.size(), table.columns.size());
   for (std::size_t i = 0; i < columns; ++i) {
     Role role = table.columns[i].role;
-    bool dated =
-        role == Role::kDate || role == Role::kEndDate || role == Role::kStart || role == Role::kEnd;
-    if (dated && !table.cells[i].empty() && !is_total(table.cells[i]))
+    bool timed = role == Role::kStart || role == Role::kEnd;
+    if (timed && !table.cells[i].empty() && !is_total(table.cells[i]))
       return false;
   }
   for (std::string_view cell : table.cells) {
