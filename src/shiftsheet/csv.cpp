@@ -22,15 +22,17 @@ struct ColumnNames {
 };
 constexpr std::array<ColumnNames, 12> kColumnNames = {{
     {Role::kDate, 0,
-     "date|datum|fecha|data|start date|date de d\303\251but|fecha de inicio|startdatum"},
+     "date|datum|fecha|data|start date|date de d\303\251but|fecha de inicio|startdatum|"
+     "work date"},
     {Role::kStart, 0,
      "start|start time|from|time in|clock in|in|beginn|von|d\303\251but|heure de d\303\251but|"
      "inicio|entrada|begin|van|inizio|in\303\255cio|pocz\304\205tek|hora de entrada|"
-     "hora de inicio|hora de in\303\255cio|ora di inizio"},
+     "hora de inicio|hora de in\303\255cio|ora di inizio|od|begintijd|dienstbeginn|"
+     "arbeitsbeginn"},
     {Role::kEnd, 0,
      "end|end time|stop|to|time out|clock out|out|ende|bis|fin|heure de fin|salida|eind|tot|slut|"
      "fine|fim|koniec|sa\303\255da|saida|hora de salida|hora de sa\303\255da|hora de saida|"
-     "hora de fin|ora di fine"},
+     "hora de fin|ora di fine|do|eindtijd|dienstende|arbeitsende"},
     {Role::kEndDate, 0, "end date|date de fin|fecha de fin|einddatum|slutdatum"},
     {Role::kBreak, 0,
      "break|pause|pausa|pauze|rast|przerwa|intervalo|almo\303\247o|almoco|coupure|repas|"

@@ -408,6 +408,28 @@ bool own_day(std::string_view label, std::string_view heading, Date& date, Fault
   return false;
 }
 
+// Whether text is a blank and a time of day, as a date cell may end with its row's start:
+// " 09:00", " 9:13:27" or " 9:13:27 AM".
+bool is_clock_after(std::string_view text)
+{
+  std::size_t at = skip_blanks(text, 0);
+  Digits hours = read_digits(text, at);
+  if (at == 0 || !is_short(hours) || hours.end >= text.size() || text[hours.end] != ':')
+    return false;
+  Digits minutes = read_digits(text, hours.end + 1);
+  if (minutes.length != 2)
+    return false;
+  at = minutes.end;
+  if (at < text.size() && text[at] == ':') {
+    Digits seconds = read_digits(text, at + 1);
+    if (seconds.length != 2)
+      return false;
+    at = seconds.end;
+  }
+  std::string_view rest = trim(text.substr(at));
+  return rest.empty() || is_name(rest, "am") || is_name(rest, "pm");
+}
+
 }  // namespace
 
 bool is_month_name(std::string_view text)
@@ -495,7 +517,8 @@ bool cell_dates(std::string_view text, std::int64_t& day_first, std::int64_t& mo
 {
   Date date;
   Fault fault;
-  if (text.empty() || read_date(text, 0, date, fault).size() != text.size())
+  std::size_t end = text.empty() ? 0 : read_date(text, 0, date, fault).size();
+  if (end == 0 || (end != text.size() && !is_clock_after(text.substr(end))))
     return false;
   day_first = date_number(date);
   month_first = day_first;
