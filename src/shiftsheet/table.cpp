@@ -200,6 +200,16 @@ void read_cells(Sheet& sheet, Faults& faults, Row& row)
     row.ok = false;
     break;
   }
+  // An end date may settle the order of slash dates that its start left open, as 13/07/2026
+  // does after 12/07/2026.
+  if (row.dates[0] < 0 && table.order != '\0') {
+    std::int64_t day_first = 0;
+    std::int64_t month_first = 0;
+    cell_dates(table.cells[row.at[0]], day_first, month_first);
+    row.dates[0] = table.order == 'm' ? month_first : day_first;
+    date_name(Key::kDay, row.dates[0], entry.heading);
+    table.heading_date = row.dates[0];
+  }
   const std::array<std::int64_t, 2>& dates = row.dates;
   const std::array<std::size_t, 2>& at = row.at;
   if (dates[0] > 0 && dates[1] > 0 && dates[0] != dates[1])
