@@ -353,6 +353,31 @@ bool is_total_row(const Table& table)
   return false;
 }
 
+std::size_t split_number(const Table& table)
+{
+  auto digits = [](std::string_view cell) {
+    return !cell.empty() && std::all_of(cell.begin(), cell.end(), is_digit);
+  };
+  auto timed = [&table](std::size_t column) {
+    Role role = column < table.columns.size() ? table.columns[column].role : Role::kNone;
+    return role == Role::kDuration || role == Role::kBreak || role == Role::kStart ||
+           role == Role::kEnd;
+  };
+  // The last such comma where the number joined falls in a column of time, and each cell after
+  // it, a column to the left, holds a number where its column is one of time too.
+  for (std::size_t i = table.cells.size(); i-- > 1 && table.separator == ',';) {
+    bool fits = digits(table.cells[i - 1]) && digits(table.cells[i]) && timed(i - 1) &&
+                table.offsets[i] == table.offsets[i - 1] + table.cells[i - 1].size() + 1;
+    for (std::size_t k = i + 1; k < table.cells.size() && fits; ++k) {
+      std::string_view cell = table.cells[k];
+      fits = !timed(k - 1) || cell.empty() || is_digit(cell[0]);
+    }
+    if (fits)
+      return i;
+  }
+  return 0;
+}
+
 // Whether the row read gives its duration in a cell.
 bool has_duration(const Table& table)
 {

@@ -42,8 +42,13 @@ bool has_date(const Table& table);
 bool repeats_header(const Table& table);
 
 // Whether the row read is the writer's total: a cell holds a word of total, in any column, and
-// no date, start nor end is filled in, which a row of work has, as "Total refactor" may.
+// no start nor end is filled in, which a row of work has, as "Total refactor" may.
 bool is_total_row(const Table& table);
+
+// The cell after the last comma that parts a number of a column of time of the row read in
+// two, as an unquoted 7,5 does, the cells after it fitting their columns once it is joined;
+// 0 where no comma does.
+std::size_t split_number(const Table& table);
 
 // Whether the row read gives its duration in a cell.
 bool has_duration(const Table& table);

@@ -68,7 +68,8 @@ enum class FaultKind : std::uint8_t {
   kTwoDates,   // the dates text and other in one label
   kSlashDate,  // the date text, month first from and day first to, as 20261207; 0 where none
   kNoSuchDate,
-  kFarDay,  // the day and month text, in its year nearest from, over a month from the heading's other
+  kFarDay,  // the day and month text, in its year nearest from, over a month from the heading's
+            // other
   // Faults of clock lines.
   kClockUnread,      // a line of CLOCK: that does not read from its offset on
   kClockRunning,     // an org clock with a start and no end
@@ -99,6 +100,7 @@ enum class FaultKind : std::uint8_t {
   kBreakTwice,     // a break from from to to, and a break's length, text, in the column other
   kUnclosedQuote,  // a quoted cell that the file ends in
   kExtraCell,      // a cell past the header's last column, text, after the cell other
+  kSplitNumber,    // a cell past the header's last column, as 7,5, text, parts a number
   kUnknownTime,    // a time, text, in a column that no known name says how to count
   // Faults of files and of the run.
   kCannotRead,  // the file text cannot be opened or read, for the reason other

@@ -477,6 +477,10 @@ std::string describe(const Fault& fault)
       return text + " stands past the header's last column; if it is the end of the cell " + other +
              ", as in a decimal comma, put that cell in quotes, as \"" + b + "," + a +
              "\"; else name its column in the header";
+    case FaultKind::kSplitNumber:
+      return "the row has more cells than the header has columns: if " + text + " is a number " +
+             "with a decimal comma, put it in quotes, as \"" + a + "\"; else name each column in " +
+             "the header";
     case FaultKind::kUnknownTime:
       return text + " in the column " + other + " is a time, but shiftsheet does not know the " +
              "column's name: if it is a break, name the column Break; if it is the row's hours, " +

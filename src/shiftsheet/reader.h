@@ -178,7 +178,6 @@ bool is_time_word(std::string_view word, bool range);
 // Whether word may stand before the start of a range of clocks, as "from" or "de".
 bool is_start_word(std::string_view word);
 
-
 // The unit that word names, with a '.' after it or none, as "hrs" or "Std.": 'h', 'm' or 0.
 char unit_word(std::string_view word);
 

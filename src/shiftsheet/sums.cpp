@@ -45,8 +45,8 @@ bool date_entry(Sums& sums, Key by, const Entry& entry, Faults& faults)
     return true;
   Fault& fault = sums.fault;
   std::int64_t date = 0;
-  bool read = date_key(by, entry.dated ? std::string_view{} : entry.label, entry.heading, date,
-                       fault);
+  bool read =
+      date_key(by, entry.dated ? std::string_view{} : entry.label, entry.heading, date, fault);
   sums.recent = nullptr;
   if (!read) {
     name_entry_fault(faults, entry.file, entry.line, entry.column, fault);

@@ -196,6 +196,12 @@ void read_cells(Sheet& sheet, Faults& faults, Row& row)
     fault.text = table.cells[i];
     fault.offset = table.offsets[i];
     fault.other = table.cells[i - 1];
+    if (std::size_t split = split_number(table); split != 0) {
+      fault.kind = FaultKind::kSplitNumber;
+      fault.offset = table.offsets[split - 1];
+      fault.text = row.text.substr(fault.offset,
+                                   table.offsets[split] + table.cells[split].size() - fault.offset);
+    }
     name_line_fault(faults, sheet.entry.file, sheet.entry.line, row.text, fault);
     row.ok = false;
     break;
