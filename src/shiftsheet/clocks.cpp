@@ -143,27 +143,40 @@ void date_entry(Entry& entry, std::string_view text, std::size_t at)
   entry.dated = true;
 }
 
+// Adds to tags the tags of word, as ":acme:web:", each once; false where word is none.
+bool add_tags(std::string& tags, std::string_view word)
+{
+  if (word.size() <= 2 || word.front() != ':' || word.back() != ':' ||
+      word.find("::") != std::string_view::npos)
+    return false;
+  for (std::size_t at = 1; at < word.size(); at = word.find(':', at) + 1) {
+    std::string tag(word.substr(at, word.find(':', at) - at + 1));
+    if (tags.empty())
+      tags = ":";
+    if (tags.find(":" + tag) == std::string::npos)
+      tags += tag;
+  }
+  return true;
+}
+
+// The tags of the headings above the line read, or of the file where it is under none.
+const std::string& tags_above(const Clocks& clocks)
+{
+  return clocks.headings.empty() ? clocks.file_tags : clocks.headings.back().tags;
+}
+
 // Takes an org heading of level stars, the line read: its label, and its tags after those of
 // the headings above it, each once.
 void take_heading(Clocks& clocks, std::string_view text, std::size_t level)
 {
   while (!clocks.headings.empty() && clocks.headings.back().level >= level)
     clocks.headings.pop_back();
-  std::string tags = clocks.headings.empty() ? std::string() : clocks.headings.back().tags;
+  std::string tags = tags_above(clocks);
   std::string_view title = trim(text.substr(level));
   std::size_t blank = title.find_last_of(" \t");
   std::string_view last = title.substr(blank == std::string_view::npos ? 0 : blank + 1);
-  if (last.size() > 2 && last.front() == ':' && last.back() == ':' &&
-      last.find("::") == std::string_view::npos) {
+  if (add_tags(tags, last))
     title = trim(title.substr(0, title.size() - last.size()));
-    for (std::size_t at = 1; at < last.size(); at = last.find(':', at) + 1) {
-      std::string tag(last.substr(at, last.find(':', at) - at + 1));
-      if (tags.empty())
-        tags = ":";
-      if (tags.find(":" + tag) == std::string::npos)
-        tags += tag;
-    }
-  }
   for (std::string_view word : kTodoWords) {
     if (title.substr(0, word.size()) == word &&
         (title.size() == word.size() || is_blank(title[word.size()])))
@@ -185,6 +198,7 @@ bool take_org(Sheet& sheet, Faults& faults)
   std::size_t at = skip_blanks(text, 0);
   if (level > 0)
     take_heading(clocks, text, level);
+  take_file_tags(clocks, text);
   if (text.substr(at, kClock.size()) != kClock)
     return false;
   clocks.clocked = true;
@@ -198,11 +212,9 @@ bool take_org(Sheet& sheet, Faults& faults)
   entry.column = column_at(text, at);
   date_entry(entry, text, skip_blanks(text, at + kClock.size()) + 1);
   entry.label.clear();
-  entry.tag.clear();
-  if (!clocks.headings.empty()) {
+  entry.tag.assign(tags_above(clocks));
+  if (!clocks.headings.empty())
     entry.label.assign(clocks.headings.back().label);
-    entry.tag.assign(clocks.headings.back().tags);
-  }
   return true;
 }
 
@@ -298,6 +310,16 @@ void end_clocks(Sheet& sheet, Faults& faults)
 }
 
 }  // namespace
+
+void take_file_tags(Clocks& clocks, std::string_view text)
+{
+  constexpr std::string_view kFileTags = "#+filetags:";
+  std::string_view keyword = text.substr(0, kFileTags.size());
+  if (keyword.size() == kFileTags.size() &&
+      std::equal(keyword.begin(), keyword.end(), kFileTags.begin(),
+                 [](char c, char k) { return lower(c) == k; }))
+    add_tags(clocks.file_tags, trim(text.substr(kFileTags.size())));
+}
 
 Input clock_input(std::string_view line)
 {

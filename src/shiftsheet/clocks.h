@@ -26,6 +26,7 @@ struct Clocks {
   std::size_t found_line = 0;        // its number
   bool clocked = false;              // a line of the file begins with CLOCK:
   std::vector<OrgHeading> headings;  // by level, outermost first: one for each level at most
+  std::string file_tags;             // the tags of #+FILETAGS, which every heading after has
   bool in = false;                   // a timeclock i has no o yet
   std::size_t in_line = 0;           // its line; its account and date are in sheet.entry
   std::int64_t in_second = 0;        // its time, in seconds from the calendar's start
@@ -34,6 +35,9 @@ struct Clocks {
 // The kind of a file whose first line that is no blank line nor comment is line: org or
 // timeclock, where the line is one of theirs; text where it is neither.
 Input clock_input(std::string_view line);
+
+// Takes the tags of text, a line of #+FILETAGS: :acme:, for every org heading after it.
+void take_file_tags(Clocks& clocks, std::string_view text);
 
 // Reads the next clock of sheet, an org or a timeclock file, into entry; false at the end of
 // the file. Each fault found on the way is named in faults.

@@ -306,7 +306,11 @@ void find_kind(Sheet& sheet)
   // Blank lines and comments are passed over, as text passes them: an org or a timeclock file
   // may begin with its own.
   sheet.first = false;
-  while (is_comment(sheet.text) && cut_next(sheet)) {
+  while (is_comment(sheet.text)) {
+    // Among them may stand an org file's tags.
+    take_file_tags(sheet.clocks, sheet.text);
+    if (!cut_next(sheet))
+      break;
   }
   sheet.first = true;
   sheet.kind = clock_input(sheet.text);
