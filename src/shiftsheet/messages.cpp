@@ -338,6 +338,9 @@ std::string describe(const Fault& fault)
       return quote("- " + a) + " could be a list item, an entry of its own, or a subtraction: " +
              "for an entry, write it without the '- '; to subtract the interval from the entry " +
              "above, write - " + interval_text(from, to, true);
+    case FaultKind::kLineTotal:
+      return text + " is not the sum of the line's terms, " + clock_text(from) +
+             "; correct one of them: a total after = is checked, never counted";
     case FaultKind::kSideBySide:
       return text + " and " + other + " need + or - between them, as only intervals stand side " +
              "by side; or # before " + other + ", if it is a note";

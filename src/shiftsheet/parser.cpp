@@ -250,6 +250,32 @@ bool read_joint(Reader& reader, std::size_t offset, bool interval, Place& place)
   return fail_after(reader, before, interval);
 }
 
+// Reads "= 7h" after a line's terms: the writer's own sum of them, checked and never counted;
+// false, the fault, where it is no term alone or not their sum.
+bool read_line_total(Reader& reader)
+{
+  const std::size_t begin = peek(reader, 0).begin;
+  advance(reader);
+  if (peek(reader, 0).kind == TokenKind::kEnd)
+    return fail(reader, FaultKind::kOperatorAlone, begin, "=");
+  SheetTerm total;
+  if (!read_term(reader, Place::kPlus, total)) {
+    if (reader.fault->after_operator)  // words where the total should be
+      reader.fault->other = "=";
+    return false;
+  }
+  const Token& next = peek(reader, 0);
+  if (next.kind != TokenKind::kEnd)
+    return fail(reader, FaultKind::kWords, next.begin, rest_of_line(reader, next.begin),
+                trimmed(reader, begin, next.begin));
+  std::int64_t sum = 0;
+  for (const SheetTerm& term : reader.line->terms)
+    sum += term.op == '-' ? -term.minutes : term.minutes;
+  if (sum != total.minutes)
+    return fail_times(reader, FaultKind::kLineTotal, begin, next.begin, sum, total.minutes);
+  return reader.note.empty() || take_note(reader);
+}
+
 // Reads the terms of a line from the token at hand, the first in place.
 bool read_terms(Reader& reader, Place place, Beside& beside)
 {
@@ -266,6 +292,8 @@ bool read_terms(Reader& reader, Place place, Beside& beside)
       return false;
     if (peek(reader, 0).kind == TokenKind::kEnd)
       return reader.note.empty() || take_note(reader);
+    if (written(reader, peek(reader, 0)) == "=")
+      return read_line_total(reader);
     bool said = false;
     if (peek(reader, 0).kind != TokenKind::kPlus && peek(reader, 0).kind != TokenKind::kDash &&
         !read_words_after(reader, said))
