@@ -291,17 +291,22 @@ int day_of(std::string_view word)
 // it is not written so.
 bool read_day_month(std::string_view word, Date& day, Date& other)
 {
+  constexpr int kCenturyYears = 2000;
   Digits first = read_digits(word, 0);
   char mark = first.end < word.size() ? word[first.end] : '\0';
   Digits second = read_digits(word, first.end + 1);
-  if ((mark != '.' && mark != '/') || !is_short(first) || second.end > word.size() ||
-      !is_short(second))
+  if ((mark != '.' && mark != '/') || !is_short(first) || !is_short(second))
     return false;
+  // A year of two digits after them is of this century, as 14.12.26.
+  Digits year = read_digits(word, second.end + 1);
+  bool yeared = second.end < word.size() && word[second.end] == mark && year.length == 2 &&
+                year.end == word.size();
   std::string_view rest = word.substr(second.end);
-  if (!rest.empty() && (mark != '.' || rest != "."))
+  if (!yeared && !rest.empty() && (mark != '.' || rest != "."))
     return false;
-  day = {0, static_cast<int>(second.value), static_cast<int>(first.value)};
-  other = mark == '/' ? Date{0, day.day, day.month} : day;
+  int in = yeared ? kCenturyYears + static_cast<int>(year.value) : 0;
+  day = {in, static_cast<int>(second.value), static_cast<int>(first.value)};
+  other = mark == '/' ? Date{in, day.day, day.month} : day;
   return true;
 }
 
@@ -376,9 +381,15 @@ bool own_day(std::string_view label, std::string_view heading, Date& date, Fault
   std::string_view word = day_month(label, day, other);
   fault.text = word;
   if (!word.empty() && day.year != 0) {
-    date = day;
-    fault.kind = is_date(date) ? FaultKind::kNone : FaultKind::kNoSuchDate;
-    return is_date(date);
+    // With its year, a day and month with slashes is read as a whole date with them is.
+    date = is_date(day) ? day : other;
+    fault.from = date_number(other);
+    fault.to = date_number(day);
+    if (!is_date(date))
+      fault.kind = FaultKind::kNoSuchDate;
+    else if (is_date(day) && is_date(other) && other.month != day.month)
+      fault.kind = FaultKind::kSlashDate;
+    return fault.kind == FaultKind::kNone;
   }
   Date dated;
   std::string_view found;
