@@ -297,6 +297,10 @@ std::string describe(const Fault& fault)
              interval_text(from, to, true);
     case FaultKind::kHourRange:
       written = hours_text(from, to);
+      // "7-15:30": its start's hours alone, which no other reading before a later end takes.
+      if (from < to && to % kHour != 0)
+        return text + " has hours alone at its start: for the time from " + clock_text(from) +
+               " to " + clock_text(to) + ", write " + written;
       if (from > to)
         written += "; for " + clock_text(from) + " less " + clock_text(to) + ", write " +
                    clock_text(from - to);
