@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "shiftsheet/characters.h"
-#include "shiftsheet/utf8.h"
+#include "shiftsheet/names.h"
 
 namespace {
 
@@ -25,80 +25,6 @@ struct Date {
   int month = 0;
   int day = 0;
 };
-
-// The names of months, whole or as labels shorten them, in lower case, and their numbers.
-struct MonthName {
-  std::string_view name;
-  int month;
-};
-// clang-format off
-constexpr std::array<MonthName, 76> kMonthNames = {{
-    {"jan", 1}, {"january", 1}, {"januar", 1}, {"janvier", 1}, {"janv", 1}, {"enero", 1},
-    {"ene", 1}, {"januari", 1}, {"feb", 2}, {"february", 2}, {"februar", 2}, {"février", 2},
-    {"févr", 2}, {"febrero", 2}, {"februari", 2}, {"fev", 2}, {"mar", 3}, {"march", 3},
-    {"märz", 3}, {"mär", 3}, {"mars", 3}, {"marzo", 3}, {"maart", 3}, {"mrt", 3}, {"apr", 4},
-    {"april", 4}, {"avril", 4}, {"avr", 4}, {"abril", 4}, {"abr", 4}, {"may", 5}, {"mai", 5},
-    {"mayo", 5}, {"mei", 5}, {"maj", 5}, {"jun", 6}, {"june", 6}, {"juni", 6}, {"juin", 6},
-    {"junio", 6}, {"jul", 7}, {"july", 7}, {"juli", 7}, {"juillet", 7}, {"juil", 7},
-    {"julio", 7}, {"aug", 8}, {"august", 8}, {"août", 8}, {"agosto", 8}, {"ago", 8},
-    {"augustus", 8}, {"augusti", 8}, {"sep", 9}, {"sept", 9}, {"september", 9},
-    {"septembre", 9}, {"septiembre", 9}, {"oct", 10}, {"okt", 10}, {"october", 10},
-    {"octobre", 10}, {"octubre", 10}, {"oktober", 10}, {"nov", 11}, {"november", 11},
-    {"novembre", 11}, {"noviembre", 11}, {"dec", 12}, {"dez", 12}, {"déc", 12}, {"dic", 12},
-    {"december", 12}, {"dezember", 12}, {"décembre", 12}, {"diciembre", 12},
-}};
-// clang-format on
-
-// The names of the days of the week, in the languages of kMonthNames and in Portuguese and
-// Polish; their short forms are of three letters at most.
-// clang-format off
-constexpr std::array<std::string_view, 63> kDayNames = {{
-    "monday", "tuesday", "wednesday", "thursday", "friday", "saturday", "sunday",
-    "lundi", "mardi", "mercredi", "jeudi", "vendredi", "samedi", "dimanche",
-    "lunes", "martes", "miércoles", "miercoles", "jueves", "viernes", "sábado",
-    "domingo", "montag", "dienstag", "mittwoch", "donnerstag", "freitag", "samstag", "sonntag",
-    "maandag", "dinsdag", "woensdag", "donderdag", "vrijdag", "zaterdag", "zondag",
-    "måndag", "tisdag", "onsdag", "torsdag", "fredag", "lördag", "söndag",
-    "lunedì", "martedì", "mercoledì", "giovedì", "venerdì",
-    "sabato", "domenica", "segunda", "terça", "quarta", "quinta", "sexta",
-    "poniedziałek", "wtorek", "środa", "czwartek", "piątek", "sobota",
-    "niedziela", "sabado",
-}};
-// clang-format on
-
-// The same as labels shorten them, where a number after one is a day of the month.
-// clang-format off
-constexpr std::array<std::string_view, 52> kDayShortNames = {{
-    "mon", "tue", "tues", "wed", "thu", "thur", "thurs", "fri", "sat", "sun",
-    "lun", "mar", "mer", "jeu", "ven", "sam", "dim", "mo", "di", "mi", "do", "fr", "sa", "so",
-    "lu", "ma", "ju", "vi", "sá", "x", "wo", "vr", "za", "zo", "må", "ti", "on", "to", "lö", "sö",
-    "gio", "sab", "dom", "seg", "ter", "qua", "qui", "sex", "sáb", "pon", "wt", "czw",
-}};
-// clang-format on
-
-// Whether text, less a point at its end, is name, in any case.
-bool is_name(std::string_view text, std::string_view name)
-{
-  if (text.size() > 1 && text.back() == '.')
-    text.remove_suffix(1);
-  if (text.size() != name.size())
-    return false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (lower(text[i]) != name[i])
-      return false;
-  }
-  return true;
-}
-
-// The month that text, less a point at its end, names, in any case; 0 where none.
-int month_of(std::string_view text)
-{
-  for (const MonthName& month : kMonthNames) {
-    if (is_name(text, month.name))
-      return month.month;
-  }
-  return 0;
-}
 
 int month_days(int year, int month)
 {
@@ -239,14 +165,6 @@ bool find_date(std::string_view text, Date& date, std::string_view& found, Fault
   return true;
 }
 
-// Whether word names a day of the week, whole or as labels shorten it.
-bool names_day(std::string_view word)
-{
-  auto is_word = [word](std::string_view name) { return is_name(word, name); };
-  return std::any_of(kDayNames.begin(), kDayNames.end(), is_word) ||
-         std::any_of(kDayShortNames.begin(), kDayShortNames.end(), is_word);
-}
-
 // The word of text that begins at or after text[at], up to a blank, less a comma at its end.
 std::string_view word_at(std::string_view text, std::size_t at)
 {
@@ -310,6 +228,24 @@ bool read_day_month(std::string_view word, Date& day, Date& other)
   return true;
 }
 
+// Into day and other, the day that a word of label, words[1], names with a month's name and the
+// day before or after it, as "16 Dec" or "Dec 16", and the year after them where one is
+// written; their words.
+std::string_view named_day(std::string_view label, const std::array<std::string_view, 3>& words,
+                           Date& day, Date& other)
+{
+  auto [before, word, after] = words;
+  bool later = day_of(before) == 0;
+  std::string_view year = word_at(label, past(label, later ? after : word));
+  Digits digits = read_digits(year, 0);
+  bool whole = digits.length == kYearDigits && digits.end == year.size();
+  day = {whole ? static_cast<int>(digits.value) : 0, month_of(word),
+         day_of(later ? after : before)};
+  // "mar 15" is the 15th of March, or a Tuesday the 15th.
+  other = later && !whole && names_day(word) ? Date{0, 0, day.day} : day;
+  return later ? span(label, word, after) : span(label, before, word);
+}
+
 // Into day and other, as read_day_month reads them, the day that label names with no full date:
 // a day and month, as 15.12; a day and a month's name, as "16 Dec", "Dec 16" or "16. Dezember",
 // with the year after them where one is written, as in "Dec 16, 2026"; or a day of the month
@@ -322,17 +258,8 @@ std::string_view day_month(std::string_view label, Date& day, Date& other)
     if (read_day_month(word, day, other))
       return word;
     std::string_view after = word_at(label, past(label, word));
-    int month = month_of(word);
-    if (month != 0 && (day_of(before) != 0 || day_of(after) != 0)) {
-      bool later = day_of(before) == 0;
-      std::string_view year = word_at(label, past(label, later ? after : word));
-      Digits digits = read_digits(year, 0);
-      bool whole = digits.length == kYearDigits && digits.end == year.size();
-      day = {whole ? static_cast<int>(digits.value) : 0, month, day_of(later ? after : before)};
-      // "mar 15" is the 15th of March, or a Tuesday the 15th.
-      other = later && !whole && names_day(word) ? Date{0, 0, day.day} : day;
-      return later ? span(label, word, after) : span(label, before, word);
-    }
+    if (month_of(word) != 0 && (day_of(before) != 0 || day_of(after) != 0))
+      return named_day(label, {before, word, after}, day, other);
     if (names_day(word) && day_of(after) != 0 &&
         month_of(word_at(label, past(label, after))) == 0) {
       day = {0, 0, day_of(after)};
@@ -391,18 +318,18 @@ bool own_day(std::string_view label, std::string_view heading, Date& date, Fault
       fault.kind = FaultKind::kSlashDate;
     return fault.kind == FaultKind::kNone;
   }
-  Date dated;
+  Date head;
   std::string_view found;
-  if (!find_date(heading, dated, found, fault))
+  if (!find_date(heading, head, found, fault))
     return false;
   fault.kind = found.empty() ? FaultKind::kNoDate : FaultKind::kNone;
-  date = dated;
+  date = head;
   if (found.empty() || word.empty())
     return !found.empty();
   // The readings day first and month first, or of a month's name and of a day's: two dates
   // with slashes are an error, and else the one near the heading's is read.
-  Date first = nearest(day, dated);
-  Date second = nearest(other, dated);
+  Date first = nearest(day, head);
+  Date second = nearest(other, head);
   bool slashed = other.month != 0 && other.month != day.month;
   if (slashed && first.year != 0 && second.year != 0) {
     fault.kind = FaultKind::kSlashDate;
@@ -410,8 +337,8 @@ bool own_day(std::string_view label, std::string_view heading, Date& date, Fault
     fault.to = date_number(first);
     return false;
   }
-  date = is_near(first, dated) ? first : second;
-  if (is_near(date, dated))
+  date = is_near(first, head) ? first : second;
+  if (is_near(date, head))
     return true;
   fault.kind = first.year == 0 && second.year == 0 ? FaultKind::kNoSuchDate : FaultKind::kFarDay;
   fault.other = found;
@@ -442,23 +369,6 @@ bool is_clock_after(std::string_view text)
 }
 
 }  // namespace
-
-bool is_month_name(std::string_view text)
-{
-  return month_of(text) != 0;
-}
-
-bool is_day_name(std::string_view text)
-{
-  if (text.size() > 1 && text.back() == '.')
-    text.remove_suffix(1);
-  constexpr std::size_t kShortest = 3;  // "Mon", "Mié", "X"
-  if (text.empty() || std::any_of(text.begin(), text.end(), is_digit))
-    return false;
-  return column_at(text, text.size()) - 1 <= kShortest ||
-         std::any_of(kDayNames.begin(), kDayNames.end(),
-                     [text](std::string_view name) { return is_name(text, name); });
-}
 
 bool date_key(Key by, std::string_view label, std::string_view heading, std::int64_t& key,
               Fault& fault)

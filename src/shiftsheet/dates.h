@@ -8,14 +8,6 @@
 #include "shiftsheet/fault.h"
 #include "shiftsheet/options.h"
 
-// Whether text, less a point at its end, names a month, whole or as labels shorten it ("Dec",
-// "juil."), in any case: a line that ends with one, as "Mon 14 Dec", names a day alone.
-bool is_month_name(std::string_view text);
-
-// Whether text, less a point at its end, names a day of the week, whole or in three letters at
-// most, as "Mon", "X" or "Mié": a number after it may be a day of the month.
-bool is_day_name(std::string_view text);
-
 // Into key, the day, ISO week or month under by, as 20261207, 202650 or 202612, of label's one
 // date, or of a day and month it names with no year, in the year of heading's date nearest it,
 // or else of heading's date; false, the fault, which is written only then.

@@ -36,13 +36,9 @@ std::string describe_number(const Fault& fault)
     return shown + " is no clock: write hours:minutes, as " + joined(number, ":");
   if (fraction.empty())
     return shown + " has no unit: write " + whole + "h for hours, or " + whole + "m for minutes";
-  // Decimal hours make whole minutes where the fraction's minutes are: 9.30 is 9:18, 7,5 7:30.
-  std::int64_t scale = fraction.size() == 1 ? 10 : kHundredths;
-  std::string decimal = "as decimal hours it is no whole number of minutes";
-  if (whole.size() < kLongestField && fraction.size() <= 2 &&
-      number.fraction_value * kHour % scale == 0)
-    decimal = "as decimal hours, write " +
-              clock_text(number.whole_value * kHour + number.fraction_value * kHour / scale);
+  std::string minutes = decimal_text(number);
+  std::string decimal = minutes.empty() ? "as decimal hours it is no whole number of minutes"
+                                        : "as decimal hours, write " + minutes;
   if (fraction.size() > 2 || (fraction.size() == 2 && number.fraction_value >= kHour))
     return shown + " is no time: " + decimal;
   return shown + " could be read two ways: " + decimal + "; as hours and minutes, write " + whole +
@@ -99,23 +95,6 @@ std::string describe_words(const Fault& fault)
         fault.off ? ", as - " + time : ", as + " + time + ", or - " + time + " if it is taken off";
   return shown + " may hold a time: write it as a term" + (time.empty() ? "" : term) +
          ", and put # before it only if it is a note";
-}
-
-// Whether an end at to, an hour from 1 to 11, may be meant after noon: it is after from then.
-bool may_be_pm(std::int64_t from, std::int64_t to)
-{
-  return to >= kHour && to < kNoon && to + kNoon > from;
-}
-
-// The interval from one clock to another, as written for it: where the end is not after the
-// start, its end in the afternoon or the next day.
-std::string hours_text(std::int64_t from, std::int64_t to)
-{
-  if (to <= from && may_be_pm(from, to))
-    return interval_text(from, to + kNoon, false) + " (" + clock_text(to) + " pm)";
-  if (to <= from)
-    return interval_text(from, to + kDay, false) + " (the next day)";
-  return interval_text(from, to, false);
 }
 
 std::string describe_ends_before(const Fault& fault)
@@ -296,19 +275,14 @@ std::string describe(const Fault& fault)
              interval_text(from, to, true) + "; to add both, write " + a + " + " +
              interval_text(from, to, true);
     case FaultKind::kHourRange:
-      written = hours_text(from, to);
       // "7-15:30": its start's hours alone, which no other reading before a later end takes.
       if (from < to && to % kHour != 0)
-        return text + " has hours alone at its start: for the time from " + clock_text(from) +
-               " to " + clock_text(to) + ", write " + written;
-      if (from > to)
-        written += "; for " + clock_text(from) + " less " + clock_text(to) + ", write " +
-                   clock_text(from - to);
-      else  // its hours written alone could be minutes: "8:30-11" as 8:30 less 11 minutes
-        written += "; for " + clock_text(from) + " less " + std::to_string(to / kHour) +
-                   " minutes, write " + clock_text(from) + " - " + std::to_string(to / kHour) + "m";
-      return text + " could be read two ways: for the time from " + clock_text(from) + " to " +
-             clock_text(to) + ", write " + written;
+        return text + " has hours alone at its start: for " + time_from(from, to);
+      written = clock_text(from) + " less " + clock_text(to) + ", write " + clock_text(from - to);
+      if (from <= to)  // its hours written alone could be minutes: "8:30-11" less 11 minutes
+        written = clock_text(from) + " less " + std::to_string(to / kHour) + " minutes, write " +
+                  clock_text(from) + " - " + std::to_string(to / kHour) + "m";
+      return text + " could be read two ways: for " + time_from(from, to) + "; for " + written;
     case FaultKind::kLoneMeridiem:
       return text + " is a time of day: for the hours worked, write an interval, as " +
              (from > kNineAm ? "9am-" + a : a + "-5pm") + ", or a duration, as 8h";
@@ -330,10 +304,9 @@ std::string describe(const Fault& fault)
              clock_text(from) + " to " + clock_text(to) + ", write " +
              interval_text(from, to, false);
     case FaultKind::kHourThenClock:
-      return text + " could be read two ways: for the time from " + clock_text(from) + " to " +
-             clock_text(to) + ", write " + hours_text(from, to) + "; for " + clock_text(to) +
-             " of hours after the label " + other + ", end the label with a colon, as " + b + ": " +
-             clock_text(to);
+      return text + " could be read two ways: for " + time_from(from, to) + "; for " +
+             clock_text(to) + " of hours after the label " + other +
+             ", end the label with a colon, as " + b + ": " + clock_text(to);
     case FaultKind::kMinusInterval:
       return quote("- " + a) + " could be read two ways: to subtract the interval, write - " +
              interval_text(from, to, true) + "; to subtract both clocks, write - " +

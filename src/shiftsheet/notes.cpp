@@ -7,7 +7,7 @@
 
 #include "core/time_values.h"
 #include "shiftsheet/characters.h"
-#include "shiftsheet/dates.h"
+#include "shiftsheet/names.h"
 
 // Words after a line's terms, or alone on a line, as a note or a break: most are plain notes,
 // which one look at their bytes decides; others are read word by word.

@@ -175,6 +175,20 @@ void read_cell(Sheet& sheet, Faults& faults, Row& row, std::size_t i, std::strin
   }
 }
 
+// Reads the row's start date where its end date settled the order of slash dates that the start
+// left open, as 13/07/2026 does after 12/07/2026.
+void settle_start(Table& table, Row& row, Entry& entry)
+{
+  if (row.dates[0] >= 0 || table.order == '\0')
+    return;
+  std::int64_t day_first = 0;
+  std::int64_t month_first = 0;
+  cell_dates(table.cells[row.at[0]], day_first, month_first);
+  row.dates[0] = table.order == 'm' ? month_first : day_first;
+  date_name(Key::kDay, row.dates[0], entry.heading);
+  table.heading_date = row.dates[0];
+}
+
 // Reads the cells of a row other than its durations into it, and its dates into the entry's
 // heading; an end date other than its start's, which an unsettled order of slash dates could
 // read two ways, is a fault.
@@ -206,16 +220,7 @@ void read_cells(Sheet& sheet, Faults& faults, Row& row)
     row.ok = false;
     break;
   }
-  // An end date may settle the order of slash dates that its start left open, as 13/07/2026
-  // does after 12/07/2026.
-  if (row.dates[0] < 0 && table.order != '\0') {
-    std::int64_t day_first = 0;
-    std::int64_t month_first = 0;
-    cell_dates(table.cells[row.at[0]], day_first, month_first);
-    row.dates[0] = table.order == 'm' ? month_first : day_first;
-    date_name(Key::kDay, row.dates[0], entry.heading);
-    table.heading_date = row.dates[0];
-  }
+  settle_start(table, row, entry);
   const std::array<std::int64_t, 2>& dates = row.dates;
   const std::array<std::size_t, 2>& at = row.at;
   if (dates[0] > 0 && dates[1] > 0 && dates[0] != dates[1])

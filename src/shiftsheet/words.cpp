@@ -7,7 +7,7 @@
 
 #include "core/time_values.h"
 #include "shiftsheet/characters.h"
-#include "shiftsheet/dates.h"
+#include "shiftsheet/names.h"
 #include "shiftsheet/utf8.h"
 
 // The words of a line before its first term: its label, with its colon, its dates and its
@@ -71,13 +71,8 @@ constexpr std::array<std::string_view, 12> kWeekWords = {{"week", "wk", "woche",
 template <std::size_t N>
 bool is_one_of(std::string_view text, const std::array<std::string_view, N>& words)
 {
-  if (text.size() > 1 && text.back() == '.')
-    text.remove_suffix(1);
-  for (std::string_view word : words) {
-    if (text.size() == word.size() && begins_with(text, 0, word))
-      return true;
-  }
-  return false;
+  return std::any_of(words.begin(), words.end(),
+                     [text](std::string_view word) { return is_name(text, word); });
 }
 
 // The last word of text, less the blanks at its end.

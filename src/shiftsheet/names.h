@@ -1,0 +1,23 @@
+#ifndef SHIFTSUM_SHIFTSHEET_NAMES_H_
+#define SHIFTSUM_SHIFTSHEET_NAMES_H_
+
+#include <string_view>
+
+// Whether text, less a point at its end, is name, a word in lower case, in any case.
+bool is_name(std::string_view text, std::string_view name);
+
+// The month that text, less a point at its end, names, in any case; 0 where none.
+int month_of(std::string_view text);
+
+// Whether word names a day of the week, whole or as labels shorten it, as "Mon" or "mar".
+bool names_day(std::string_view word);
+
+// Whether text, less a point at its end, names a month, whole or as labels shorten it ("Dec",
+// "juil."), in any case: a line that ends with one, as "Mon 14 Dec", names a day alone.
+bool is_month_name(std::string_view text);
+
+// Whether text, less a point at its end, names a day of the week, whole or in three letters at
+// most, as "Mon", "X" or "Mié": a number after it may be a day of the month.
+bool is_day_name(std::string_view text);
+
+#endif  // SHIFTSUM_SHIFTSHEET_NAMES_H_
