@@ -217,7 +217,10 @@ bool may_be_alone(const Reader& reader, bool duration, bool pause)
 {
   const Token& next = peek(reader, 0);
   bool words = next.kind == TokenKind::kWord || next.kind == TokenKind::kNumber;
-  return pause || next.kind == TokenKind::kEnd || (words && !duration) ||
+  // "Karta pracy – Marek Nowak": words parted by a dash.
+  bool parted = is_dash(next) && next.blank_before && peek(reader, 1).kind == TokenKind::kWord &&
+                peek(reader, 1).blank_before;
+  return pause || next.kind == TokenKind::kEnd || (words && !duration) || parted ||
          (next.kind == TokenKind::kOpen && peek(reader, 1).kind == TokenKind::kWord);
 }
 

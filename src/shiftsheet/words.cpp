@@ -392,15 +392,26 @@ bool is_clock_digits(const Token& token)
   return token.whole >= 1 && token.whole <= 2 && token.fraction == 2;
 }
 
+// Passes a dash with a blank on each side of it between a label and an interval, as in "Mon
+// Dec 14 - 10PM-7AM" or "segunda 21/12 – 9h às 18h", which parts them as a colon does.
+void pass_label_dash(Reader& reader, std::size_t begin, std::size_t end)
+{
+  const Token& dash = peek(reader, 0);
+  if (end == begin || !is_dash(dash) || !dash.blank_before || !peek(reader, 1).blank_before)
+    return;
+  Reader ahead = reader;
+  advance(ahead);
+  if (begins_interval(ahead))
+    advance(reader);
+}
+
 bool read_label(Reader& reader)
 {
   const std::size_t begin = peek(reader, 0).begin;
   LabelWords words;
   const std::size_t end = read_label_words(reader, words);
+  pass_label_dash(reader, begin, end);
   const Token& next = peek(reader, 0);
-  if (next.kind == TokenKind::kEnDash ||
-      (next.kind == TokenKind::kBad && next.bad == FaultKind::kForeign))
-    return fail_token(reader, next);
   // A note alone on its line, after a label or in parentheses, as "Sick." or "Wed off sick"; or
   // a break of its own, as "pause 30min" or "half hour lunch".
   const bool duration = (next.kind == TokenKind::kWord || next.kind == TokenKind::kNumber) &&
@@ -417,6 +428,9 @@ bool read_label(Reader& reader)
     if (said.fault != FaultKind::kWords)
       return take_alone(reader, said, begin);
   }
+  if (next.kind == TokenKind::kEnDash ||
+      (next.kind == TokenKind::kBad && next.bad == FaultKind::kForeign))
+    return fail_token(reader, next);
   if (end == begin)
     return true;
   std::string_view label = slice(reader, begin, end);
