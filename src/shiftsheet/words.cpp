@@ -21,11 +21,11 @@ struct LabelWords {
   std::size_t range = std::string_view::npos;    // a word that joins two numbers by a dash
   bool after_number = false;                     // the token before was a number
   bool has_number = false;                       // the last word begins with a number:
-  Token number;                                  // this one
+  Token number{};                                // this one
   std::size_t since_number = 0;                  // words of letters after the last number
   bool has_range = false;                        // the range word begins "from-to":
-  Token from;
-  Token to;
+  Token from{};
+  Token to{};
   std::size_t term = 0;  // where a term that follows the words begins, once looked for
 };
 
