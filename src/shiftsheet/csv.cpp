@@ -335,19 +335,36 @@ bool repeats_header(const Table& table)
 }
 
 // Whether the row read is the writer's total: a cell holds a word of total, in any column, and
-// no start nor end is filled in, which a row of work has, as "Total refactor" may. A date may
-// be, as a week's total is often dated on its last day.
+// no date, start nor end is filled in, which a row of work has, as "Total refactor" may.
 bool is_total_row(const Table& table)
 {
   std::size_t columns = std::min(table.cells.size(), table.columns.size());
   for (std::size_t i = 0; i < columns; ++i) {
     Role role = table.columns[i].role;
-    bool timed = role == Role::kStart || role == Role::kEnd;
-    if (timed && !table.cells[i].empty() && !is_total(table.cells[i]))
+    bool dated =
+        role == Role::kDate || role == Role::kEndDate || role == Role::kStart || role == Role::kEnd;
+    if (dated && !table.cells[i].empty() && !is_total(table.cells[i]))
       return false;
   }
   for (std::string_view cell : table.cells) {
     if (is_total(cell))
+      return true;
+  }
+  return false;
+}
+
+bool dated_total(const Table& table, std::size_t& column)
+{
+  std::size_t columns = std::min(table.cells.size(), table.columns.size());
+  bool dated = false;
+  for (std::size_t i = 0; i < columns; ++i) {
+    Role role = table.columns[i].role;
+    if ((role == Role::kStart || role == Role::kEnd) && !table.cells[i].empty())
+      return false;
+    dated = dated || (role == Role::kDate && !table.cells[i].empty());
+  }
+  for (column = 0; column < columns && dated; ++column) {
+    if (table.columns[column].role != Role::kDate && is_total(table.cells[column]))
       return true;
   }
   return false;

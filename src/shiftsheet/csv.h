@@ -42,8 +42,13 @@ bool has_date(const Table& table);
 bool repeats_header(const Table& table);
 
 // Whether the row read is the writer's total: a cell holds a word of total, in any column, and
-// no start nor end is filled in, which a row of work has, as "Total refactor" may.
+// no date, start nor end is filled in, which a row of work has, as "Total refactor" may.
 bool is_total_row(const Table& table);
+
+// Whether a cell of the row read holds a word of total where the row has a date and no start
+// nor end, which could be the writer's total dated on its last day, or a row of work: into
+// column, its column.
+bool dated_total(const Table& table, std::size_t& column);
 
 // The cell after the last comma that parts a number of a column of time of the row read in
 // two, as an unquoted 7,5 does, the cells after it fitting their columns once it is joined;

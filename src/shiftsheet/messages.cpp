@@ -457,6 +457,10 @@ std::string describe(const Fault& fault)
       return text + " stands past the header's last column; if it is the end of the cell " + other +
              ", as in a decimal comma, put that cell in quotes, as \"" + b + "," + a +
              "\"; else name its column in the header";
+    case FaultKind::kDatedTotal:
+      return text + " in the column " + other + " could make the row the writer's total, or " +
+             "be words of its work: for a total, empty its date; for work, reword the cell so " +
+             "that it holds no word of total";
     case FaultKind::kSplitNumber:
       return "the row has more cells than the header has columns: if " + text + " is a number " +
              "with a decimal comma, put it in quotes, as \"" + a + "\"; else name each column in " +

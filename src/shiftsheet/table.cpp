@@ -430,6 +430,11 @@ bool read_row(Sheet& sheet, Faults& faults, Row& row)
     table.since_ok = true;
     return false;
   }
+  if (std::size_t column = 0; dated_total(table, column)) {
+    fail_cell(sheet, faults, row, column, FaultKind::kDatedTotal);
+    table.since_ok = false;
+    return false;
+  }
   entry.project.clear();
   entry.client.clear();
   entry.tag.clear();
