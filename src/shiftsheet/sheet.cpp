@@ -126,6 +126,9 @@ bool close_entry(Sheet& sheet, Entry& entry, Faults& faults)
                    fits_32_bits(sheet.since + sheet.entry.minutes);
   if (sheet.since_ok)
     sheet.since += sheet.entry.minutes;
+  sheet.all_ok = sheet.all_ok && sheet.since_ok && fits_32_bits(sheet.all + sheet.entry.minutes);
+  if (sheet.all_ok)
+    sheet.all += sheet.entry.minutes;
   if (!sheet.ok)
     return false;
   if (sheet.entry.minutes < 0) {
@@ -232,7 +235,9 @@ void check_total(Sheet& sheet, Faults& faults)
     if (fits_32_bits(written))
       written += term.op == '-' ? -term.minutes : term.minutes;
   }
-  if (sheet.since_ok && written != sheet.since) {
+  // A total of the totals above it, as a month's after its weeks', is the sum of all before it.
+  bool whole = sheet.all_ok && written == sheet.all;
+  if (sheet.since_ok && written != sheet.since && !whole) {
     sheet.fault = Fault{};
     sheet.fault.kind = FaultKind::kTotalDiffers;
     sheet.fault.offset = sheet.line.terms.front().offset;
@@ -240,6 +245,7 @@ void check_total(Sheet& sheet, Faults& faults)
     sheet.fault.to = sheet.since;
     name_line_fault(faults, sheet.entry.file, sheet.number, sheet.text, sheet.fault);
   }
+  sheet.all_ok = sheet.all_ok && sheet.since_ok;
   sheet.since = 0;
   sheet.since_ok = true;
 }

@@ -87,7 +87,9 @@ bool agrees(std::int64_t seconds, const Time& time)
 // Checks a row's written figure in column against its time.
 void check_time(Sheet& sheet, Faults& faults, Row& row, std::size_t column, const Time& time)
 {
-  if (agrees(row.seconds, time))
+  // A total of the totals above it, as a month's after its weeks', is the sum of all before it.
+  if (agrees(row.seconds, time) ||
+      (row.total && sheet.table.all_ok && agrees(sheet.table.all, time)))
     return;
   Fault fault;
   fault.kind = row.total ? FaultKind::kTotalDiffers : FaultKind::kRowDisagrees;
@@ -426,6 +428,7 @@ bool read_row(Sheet& sheet, Faults& faults, Row& row)
     row.seconds = table.since;
     if (table.since_ok)
       read_times(sheet, faults, row);
+    table.all_ok = table.all_ok && table.since_ok;
     table.since = 0;
     table.since_ok = true;
     return false;
@@ -453,6 +456,9 @@ bool read_row(Sheet& sheet, Faults& faults, Row& row)
   }
   table.since_ok = table.since_ok && row.ok && fits_32_bits((table.since + row.seconds) / kMinute);
   table.since += table.since_ok ? row.seconds : 0;
+  table.all_ok =
+      table.all_ok && table.since_ok && fits_32_bits((table.all + row.seconds) / kMinute);
+  table.all += table.all_ok ? row.seconds : 0;
   if (row.ok && !fits_32_bits(row.seconds / kMinute)) {
     Fault fault;
     fault.kind = FaultKind::kEntryRange;

@@ -56,6 +56,8 @@ struct Table {
   std::size_t handed = 0;         // the held rows handed on
   std::int64_t since = 0;         // the seconds of the rows since the last total
   bool since_ok = true;
+  std::int64_t all = 0;  // the same since the file's start, for a total of totals
+  bool all_ok = true;
 };
 
 // Whether line, a file's first, is a table's header: names parted by tabs, ',' or ';' that
