@@ -228,51 +228,86 @@ bool read_day_month(std::string_view word, Date& day, Date& other)
   return true;
 }
 
-// Into day and other, the day that a word of label, words[1], names with a month's name and the
-// day before or after it, as "16 Dec" or "Dec 16", and the year after them where one is
-// written; their words.
-std::string_view named_day(std::string_view label, const std::array<std::string_view, 3>& words,
-                           Date& day, Date& other)
+// A day that a label names with no full date: its day and month, read day first and, where a
+// slash could make it so, month first; the days of the week the label's words name for each;
+// whether a word names it that is known as a day's or a month's name; and its words.
+struct OwnDay {
+  Date day;
+  Date other;
+  int weekdays = 0;
+  int other_weekdays = 0;
+  bool known = true;
+  std::string_view words;
+};
+
+// The days of the week that the words of label name, but for skip.
+int label_weekdays(std::string_view label, std::string_view skip)
+{
+  int days = 0;
+  for (std::string_view word = word_at(label, 0); !word.empty();
+       word = word_at(label, past(label, word)))
+    days |= word.data() == skip.data() ? 0 : weekdays_of(word);
+  return days;
+}
+
+// Into own, the day that a month's name, words[1], names with the day before or after it, as
+// "16 Dec" or "Dec 16", and the year after them where one is written. "mar 15" is the 15th of
+// March, or a Tuesday the 15th, which is other.
+void named_day(std::string_view label, const std::array<std::string_view, 3>& words, OwnDay& own)
 {
   auto [before, word, after] = words;
   bool later = day_of(before) == 0;
   std::string_view year = word_at(label, past(label, later ? after : word));
   Digits digits = read_digits(year, 0);
   bool whole = digits.length == kYearDigits && digits.end == year.size();
-  day = {whole ? static_cast<int>(digits.value) : 0, month_of(word),
-         day_of(later ? after : before)};
-  // "mar 15" is the 15th of March, or a Tuesday the 15th.
-  other = later && !whole && names_day(word) ? Date{0, 0, day.day} : day;
-  return later ? span(label, word, after) : span(label, before, word);
+  own.day = {whole ? static_cast<int>(digits.value) : 0, month_of(word),
+             day_of(later ? after : before)};
+  own.other = own.day;
+  own.weekdays = label_weekdays(label, word);
+  own.other_weekdays = own.weekdays;
+  if (later && !whole && weekdays_of(word) != 0) {
+    own.other = {0, 0, own.day.day};
+    own.other_weekdays = label_weekdays(label, {});
+  }
+  own.words = later ? span(label, word, after) : span(label, before, word);
 }
 
-// Into day and other, as read_day_month reads them, the day that label names with no full date:
-// a day and month, as 15.12; a day and a month's name, as "16 Dec", "Dec 16" or "16. Dezember",
-// with the year after them where one is written, as in "Dec 16, 2026"; or a day of the month
-// after a day's name, as "Mon 14", with month 0. Their words, or empty where there are none.
-std::string_view day_month(std::string_view label, Date& day, Date& other)
+// Into own, the day that label names with no full date: a day and month, as 15.12, read as
+// read_day_month reads it; a day and a month's name, as named_day reads them; or a day of the
+// month after a day's name, as "Mon 14", or after a first word that may be one, as
+// "Jumatatu 30", with month 0. False where it names none.
+bool day_month(std::string_view label, OwnDay& own)
 {
   std::string_view before;
   for (std::string_view word = word_at(label, 0); !word.empty();
        before = word, word = word_at(label, past(label, word))) {
-    if (read_day_month(word, day, other))
-      return word;
     std::string_view after = word_at(label, past(label, word));
-    if (month_of(word) != 0 && (day_of(before) != 0 || day_of(after) != 0))
-      return named_day(label, {before, word, after}, day, other);
-    if (names_day(word) && day_of(after) != 0 &&
-        month_of(word_at(label, past(label, after))) == 0) {
-      day = {0, 0, day_of(after)};
-      other = day;
-      return span(label, word, after);
+    if (read_day_month(word, own.day, own.other)) {
+      own.weekdays = label_weekdays(label, {});
+      own.other_weekdays = own.weekdays;
+    } else if (month_of(word) != 0 && (day_of(before) != 0 || day_of(after) != 0)) {
+      named_day(label, {before, word, after}, own);
+      return true;
+    } else if (day_of(after) == 0 || month_of(word_at(label, past(label, after))) != 0 ||
+               is_digit(word[0]) || (weekdays_of(word) == 0 && !before.empty())) {
+      continue;
+    } else {
+      own.day = {0, 0, day_of(after)};
+      own.other = own.day;
+      own.weekdays = label_weekdays(label, {});
+      own.other_weekdays = own.weekdays;
+      own.known = own.weekdays != 0;
+      word = span(label, word, after);
     }
+    own.words = word;
+    return true;
   }
-  return {};
+  return false;
 }
 
 // The date of day, a day and month with no year, or a day with no month, nearest to date and
-// within a year of it; year 0 where none is a date.
-Date nearest(const Date& day, const Date& date)
+// within a year of it, on one of weekdays where there are any; year 0 where none is a date.
+Date nearest(const Date& day, const Date& date, int weekdays)
 {
   Date best;
   std::int64_t gap = 0;
@@ -283,7 +318,8 @@ Date nearest(const Date& day, const Date& date)
       near = {months / kMonths, months % kMonths + 1, day.day};
     }
     std::int64_t apart = std::abs(day_number(near) - day_number(date));
-    if (is_date(near) && (best.year == 0 || apart < gap)) {
+    bool weekday = weekdays == 0 || (weekdays >> (day_number(near) % kDaysPerWeek) & 1) != 0;
+    if (is_date(near) && weekday && (best.year == 0 || apart < gap)) {
       best = near;
       gap = apart;
     }
@@ -298,51 +334,84 @@ bool is_near(const Date& date, const Date& heading)
   return date.year != 0 && std::abs(day_number(date) - day_number(heading)) <= kMonth;
 }
 
+// Into date, the day that own names with its own year, as a whole date is read; false, the fault,
+// where it is none, or could be read two ways.
+bool own_year(const OwnDay& own, Date& date, Fault& fault)
+{
+  date = is_date(own.day) ? own.day : own.other;
+  fault.from = date_number(own.other);
+  fault.to = date_number(own.day);
+  if (!is_date(date))
+    fault.kind = FaultKind::kNoSuchDate;
+  else if (is_date(own.day) && is_date(own.other) && own.other.month != own.day.month)
+    fault.kind = FaultKind::kSlashDate;
+  return fault.kind == FaultKind::kNone;
+}
+
+// The fault of a day that own names near no date of the heading's, head: none on its weekday,
+// none at all, or one over a month from it.
+bool fail_day(const OwnDay& own, const Date& head, Fault& fault)
+{
+  Date any = nearest(own.other, head, 0);
+  if (any.year == 0)
+    any = nearest(own.day, head, 0);
+  Date first = nearest(own.day, head, own.weekdays);
+  Date second = nearest(own.other, head, own.other_weekdays);
+  fault.from = date_number(first.year != 0 ? first : second.year != 0 ? second : any);
+  fault.kind = FaultKind::kFarDay;
+  if (first.year == 0 && second.year == 0)
+    fault.kind = any.year == 0 ? FaultKind::kNoSuchDate : FaultKind::kWrongWeekday;
+  fault.to = day_number(any) % kDaysPerWeek;
+  return false;
+}
+
 // Into date, the date of a label with no full date: the day it names, in its own year or
 // nearest its heading's date, or else the heading's date. False, the fault, where it has none,
-// or its day is no date, or could be read two ways near the heading's, or none near it.
+// or its day is no date, or could be read two ways near the heading's, or is none near it, or
+// is named in words not known as a day's.
 bool own_day(std::string_view label, std::string_view heading, Date& date, Fault& fault)
 {
-  Date day;
-  Date other;
-  std::string_view word = day_month(label, day, other);
-  fault.text = word;
-  if (!word.empty() && day.year != 0) {
-    // With its year, a day and month with slashes is read as a whole date with them is.
-    date = is_date(day) ? day : other;
-    fault.from = date_number(other);
-    fault.to = date_number(day);
-    if (!is_date(date))
-      fault.kind = FaultKind::kNoSuchDate;
-    else if (is_date(day) && is_date(other) && other.month != day.month)
-      fault.kind = FaultKind::kSlashDate;
-    return fault.kind == FaultKind::kNone;
-  }
+  OwnDay own;
+  bool named = day_month(label, own);
+  fault.text = own.words;
+  if (named && own.day.year != 0)
+    return own_year(own, date, fault);
   Date head;
   std::string_view found;
   if (!find_date(heading, head, found, fault))
     return false;
   fault.kind = found.empty() ? FaultKind::kNoDate : FaultKind::kNone;
+  fault.other = found;
   date = head;
-  if (found.empty() || word.empty())
+  if (found.empty() || !named)
     return !found.empty();
   // The readings day first and month first, or of a month's name and of a day's: two dates
-  // with slashes are an error, and else the one near the heading's is read.
-  Date first = nearest(day, head);
-  Date second = nearest(other, head);
-  bool slashed = other.month != 0 && other.month != day.month;
-  if (slashed && first.year != 0 && second.year != 0) {
+  // with slashes are an error, and so are two near the heading's; else the one near it is read.
+  Date first = nearest(own.day, head, 0);
+  Date second = nearest(own.other, head, 0);
+  if (own.other.month != 0 && own.other.month != own.day.month && first.year != 0 &&
+      second.year != 0) {
     fault.kind = FaultKind::kSlashDate;
     fault.from = date_number(second);
     fault.to = date_number(first);
     return false;
   }
-  date = is_near(first, head) ? first : second;
-  if (is_near(date, head))
+  first = nearest(own.day, head, own.weekdays);
+  second = nearest(own.other, head, own.other_weekdays);
+  if (is_near(first, head) && is_near(second, head) && day_number(first) != day_number(second)) {
+    fault.kind = FaultKind::kEitherDay;
+    fault.from = date_number(first);
+    fault.to = date_number(second);
+    return false;
+  }
+  date = is_near(second, head) ? second : first;
+  if (!is_near(date, head))
+    return fail_day(own, head, fault);
+  if (own.known || day_number(date) == day_number(head))
     return true;
-  fault.kind = first.year == 0 && second.year == 0 ? FaultKind::kNoSuchDate : FaultKind::kFarDay;
-  fault.other = found;
-  fault.from = date_number(first.year != 0 ? first : second);
+  fault.kind = FaultKind::kUnknownDay;
+  fault.from = date_number(date);
+  fault.to = date.day;
   return false;
 }
 

@@ -69,8 +69,12 @@ enum class FaultKind : std::uint8_t {
   kTwoDates,   // the dates text and other in one label
   kSlashDate,  // the date text, month first from and day first to, as 20261207; 0 where none
   kNoSuchDate,
-  kFarDay,  // the day and month text, in its year nearest from, over a month from the heading's
-            // other
+  kFarDay,     // the day and month text, in its year nearest from, over a month from the heading's
+  kEitherDay,  // "mar 24", text, the day from, of March, or to, a Tuesday, near its heading's
+  kWrongWeekday,  // the day text, nearest its heading's other on none of its weekdays: the
+                  // nearest, from, a weekday to from Monday, 0
+  kUnknownDay,    // "Jumatatu 30", text, that may be the day from, the day to of its month
+                  // other
   // Faults of clock lines.
   kClockUnread,      // a line of CLOCK: that does not read from its offset on
   kClockRunning,     // an org clock with a start and no end

@@ -17,6 +17,8 @@ namespace {
 constexpr std::int64_t kNineAm = 9 * kHour;                    // the start of an example's day
 constexpr const char* kSeeHelp = "; see 'shiftsheet --help'";  // after a command line's fault
 constexpr std::string_view kRange = "2147483647 minutes";      // what 32 bits hold
+constexpr std::array<std::string_view, 7> kWeekdays = {
+    "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
 // Forms, not examples, where a fix must hold the writer's own date and time: an example
 // copied as it stands would put the hours on another day.
 constexpr std::string_view kOrgStamp = "[YYYY-MM-DD Day HH:MM]";
@@ -387,6 +389,17 @@ std::string describe(const Fault& fault)
       return describe_slashes(fault);
     case FaultKind::kNoSuchDate:
       return text + " is not a date";
+    case FaultKind::kEitherDay:
+      return text + " could be " + date_text(from) + " or " + date_text(to) +
+             "; write its date whole";
+    case FaultKind::kWrongWeekday:
+      return text + " is on no such day near its heading's date, " + b + ": the nearest, " +
+             date_text(from) + ", is a " + std::string(kWeekdays[static_cast<std::size_t>(to)]) +
+             "; write its date whole";
+    case FaultKind::kUnknownDay:
+      return text + " may name a day, " + date_text(from) + ", in a word not known as a " +
+             "day's name: for that day, write its date whole; if " + std::to_string(to) +
+             " is no day, write it otherwise, as no. " + std::to_string(to);
     case FaultKind::kFarDay:
       return text + " names a day with no year, and its nearest, " + date_text(from) +
              ", is over a month from its heading's date, " + b + "; write its date whole";

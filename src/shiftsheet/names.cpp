@@ -33,30 +33,74 @@ constexpr std::array<MonthName, 76> kMonthNames = {{
 }};
 // clang-format on
 
-// The names of the days of the week, in the languages of kMonthNames and in Portuguese and
-// Polish; their short forms are of three letters at most.
+// The days of the week that a name may be, a bit each from Monday to Sunday, as a short name
+// may be two, as "do" is Donnerstag in German and domingo in Spanish.
+constexpr int kMon = 1;
+constexpr int kTue = 2;
+constexpr int kWed = 4;
+constexpr int kThu = 8;
+constexpr int kFri = 16;
+constexpr int kSat = 32;
+constexpr int kSun = 64;
+struct DayName {
+  std::string_view name;
+  int days;
+};
+// The names of the days of the week, whole and as labels shorten them, in lower case where they
+// are written in ASCII, and else as they begin a line; each once.
 // clang-format off
-constexpr std::array<std::string_view, 63> kDayNames = {{
-    "monday", "tuesday", "wednesday", "thursday", "friday", "saturday", "sunday",
-    "lundi", "mardi", "mercredi", "jeudi", "vendredi", "samedi", "dimanche",
-    "lunes", "martes", "miércoles", "miercoles", "jueves", "viernes", "sábado",
-    "domingo", "montag", "dienstag", "mittwoch", "donnerstag", "freitag", "samstag", "sonntag",
-    "maandag", "dinsdag", "woensdag", "donderdag", "vrijdag", "zaterdag", "zondag",
-    "måndag", "tisdag", "onsdag", "torsdag", "fredag", "lördag", "söndag",
-    "lunedì", "martedì", "mercoledì", "giovedì", "venerdì",
-    "sabato", "domenica", "segunda", "terça", "quarta", "quinta", "sexta",
-    "poniedziałek", "wtorek", "środa", "czwartek", "piątek", "sobota",
-    "niedziela", "sabado",
-}};
-// clang-format on
-
-// The same as labels shorten them, where a number after one is a day of the month.
-// clang-format off
-constexpr std::array<std::string_view, 52> kDayShortNames = {{
-    "mon", "tue", "tues", "wed", "thu", "thur", "thurs", "fri", "sat", "sun",
-    "lun", "mar", "mer", "jeu", "ven", "sam", "dim", "mo", "di", "mi", "do", "fr", "sa", "so",
-    "lu", "ma", "ju", "vi", "sá", "x", "wo", "vr", "za", "zo", "må", "ti", "on", "to", "lö", "sö",
-    "gio", "sab", "dom", "seg", "ter", "qua", "qui", "sex", "sáb", "pon", "wt", "czw",
+constexpr std::array<DayName, 220> kDayNames = {{
+    {"monday", kMon}, {"tuesday", kTue}, {"wednesday", kWed}, {"thursday", kThu},
+    {"friday", kFri}, {"saturday", kSat}, {"sunday", kSun}, {"mon", kMon}, {"tue", kTue},
+    {"tues", kTue}, {"wed", kWed}, {"thu", kThu}, {"thur", kThu}, {"thurs", kThu},
+    {"fri", kFri}, {"sat", kSat}, {"sun", kSun},
+    {"lundi", kMon}, {"mardi", kTue}, {"mercredi", kWed}, {"jeudi", kThu}, {"vendredi", kFri},
+    {"samedi", kSat}, {"dimanche", kSun}, {"lun", kMon}, {"mar", kTue}, {"mer", kWed},
+    {"jeu", kThu}, {"ven", kFri}, {"sam", kSat}, {"dim", kSun},
+    {"lunes", kMon}, {"martes", kTue}, {"miércoles", kWed}, {"miercoles", kWed},
+    {"jueves", kThu}, {"viernes", kFri}, {"sábado", kSat}, {"sabado", kSat}, {"domingo", kSun},
+    {"mié", kWed}, {"mie", kWed}, {"jue", kThu}, {"vie", kFri}, {"sáb", kSat}, {"dom", kSun},
+    {"lu", kMon}, {"ma", kMon | kTue}, {"mi", kWed}, {"ju", kThu}, {"vi", kFri}, {"sá", kSat},
+    {"do", kThu | kSun}, {"x", kWed},
+    {"montag", kMon}, {"dienstag", kTue}, {"mittwoch", kWed}, {"donnerstag", kThu},
+    {"freitag", kFri}, {"samstag", kSat}, {"sonntag", kSun}, {"mo", kMon}, {"di", kTue},
+    {"fr", kFri}, {"sa", kSat}, {"so", kSat | kSun},
+    {"maandag", kMon}, {"dinsdag", kTue}, {"woensdag", kWed}, {"donderdag", kThu},
+    {"vrijdag", kFri}, {"zaterdag", kSat}, {"zondag", kSun}, {"wo", kWed}, {"vr", kFri},
+    {"za", kSat}, {"zo", kSun},
+    {"måndag", kMon}, {"tisdag", kTue}, {"onsdag", kWed}, {"torsdag", kThu}, {"fredag", kFri},
+    {"lördag", kSat}, {"söndag", kSun}, {"må", kMon}, {"ti", kTue}, {"on", kWed}, {"to", kThu},
+    {"lö", kSat}, {"sö", kSun},
+    {"mandag", kMon}, {"tirsdag", kTue}, {"lørdag", kSat}, {"søndag", kSun}, {"man", kMon},
+    {"tir", kTue}, {"ons", kWed}, {"tor", kThu}, {"fre", kFri}, {"lør", kSat}, {"søn", kSun},
+    {"lunedì", kMon}, {"martedì", kTue}, {"mercoledì", kWed}, {"giovedì", kThu},
+    {"venerdì", kFri}, {"sabato", kSat}, {"domenica", kSun}, {"gio", kThu}, {"sab", kSat},
+    {"segunda", kMon}, {"terça", kTue}, {"terca", kTue}, {"quarta", kWed}, {"quinta", kThu},
+    {"sexta", kFri}, {"seg", kMon}, {"ter", kTue}, {"qua", kWed}, {"qui", kThu}, {"sex", kFri},
+    {"poniedziałek", kMon}, {"wtorek", kTue}, {"środa", kWed}, {"czwartek", kThu},
+    {"piątek", kFri}, {"sobota", kSat}, {"niedziela", kSun}, {"pon", kMon}, {"wt", kTue},
+    {"śr", kWed}, {"czw", kThu}, {"pt", kFri}, {"sob", kSat}, {"nie", kSun}, {"ndz", kSun},
+    {"pondělí", kMon}, {"úterý", kTue}, {"středa", kWed}, {"čtvrtek", kThu}, {"pátek", kFri},
+    {"neděle", kSun}, {"po", kMon}, {"út", kTue}, {"st", kWed}, {"čt", kThu}, {"pá", kFri},
+    {"ne", kSun},
+    {"luni", kMon}, {"marți", kTue}, {"marti", kTue}, {"miercuri", kWed}, {"joi", kThu},
+    {"vineri", kFri}, {"sâmbătă", kSat}, {"sambata", kSat}, {"duminică", kSun},
+    {"duminica", kSun},
+    {"maanantai", kMon}, {"tiistai", kTue}, {"keskiviikko", kWed}, {"torstai", kThu},
+    {"perjantai", kFri}, {"lauantai", kSat}, {"sunnuntai", kSun}, {"ke", kWed}, {"pe", kFri},
+    {"la", kSat}, {"su", kSun},
+    {"pazartesi", kMon}, {"salı", kTue}, {"sali", kTue}, {"çarşamba", kWed}, {"perşembe", kThu},
+    {"cuma", kFri}, {"cumartesi", kSat}, {"pazar", kSun}, {"pzt", kMon}, {"sal", kTue},
+    {"çar", kWed}, {"per", kThu}, {"cum", kFri}, {"cmt", kSat}, {"paz", kSun},
+    {"senin", kMon}, {"selasa", kTue}, {"rabu", kWed}, {"kamis", kThu}, {"jumat", kFri},
+    {"sabtu", kSat}, {"minggu", kSun},
+    {"jumatatu", kMon}, {"jumanne", kTue}, {"jumatano", kWed}, {"alhamisi", kThu},
+    {"ijumaa", kFri}, {"jumamosi", kSat}, {"jumapili", kSun},
+    {"Δευτέρα", kMon}, {"Τρίτη", kTue}, {"Τετάρτη", kWed}, {"Πέμπτη", kThu},
+    {"Παρασκευή", kFri}, {"Σάββατο", kSat}, {"Κυριακή", kSun}, {"Δευ", kMon}, {"Τρι", kTue},
+    {"Τετ", kWed}, {"Πεμ", kThu}, {"Παρ", kFri}, {"Σαβ", kSat}, {"Κυρ", kSun},
+    {"Пн", kMon}, {"Вт", kTue}, {"Ср", kWed}, {"Чт", kThu}, {"Пт", kFri}, {"Сб", kSat},
+    {"Нд", kSun}, {"Вс", kSun},
 }};
 // clang-format on
 
@@ -84,11 +128,12 @@ int month_of(std::string_view text)
   return 0;
 }
 
-bool names_day(std::string_view word)
+int weekdays_of(std::string_view word)
 {
-  auto is_word = [word](std::string_view name) { return is_name(word, name); };
-  return std::any_of(kDayNames.begin(), kDayNames.end(), is_word) ||
-         std::any_of(kDayShortNames.begin(), kDayShortNames.end(), is_word);
+  int days = 0;
+  for (const DayName& day : kDayNames)
+    days |= is_name(word, day.name) ? day.days : 0;
+  return days;
 }
 
 bool is_month_name(std::string_view text)
@@ -103,7 +148,5 @@ bool is_day_name(std::string_view text)
   constexpr std::size_t kShortest = 3;  // "Mon", "Mié", "X"
   if (text.empty() || std::any_of(text.begin(), text.end(), is_digit))
     return false;
-  return column_at(text, text.size()) - 1 <= kShortest ||
-         std::any_of(kDayNames.begin(), kDayNames.end(),
-                     [text](std::string_view name) { return is_name(text, name); });
+  return column_at(text, text.size()) - 1 <= kShortest || weekdays_of(text) != 0;
 }

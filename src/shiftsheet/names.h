@@ -9,8 +9,9 @@ bool is_name(std::string_view text, std::string_view name);
 // The month that text, less a point at its end, names, in any case; 0 where none.
 int month_of(std::string_view text);
 
-// Whether word names a day of the week, whole or as labels shorten it, as "Mon" or "mar".
-bool names_day(std::string_view word);
+// The days of the week that word names, whole or as labels shorten it, as "Mon" or "mar", a bit
+// each from Monday, 1, to Sunday, 64: "do" may be Thursday or Sunday. 0 where it names none.
+int weekdays_of(std::string_view word);
 
 // Whether text, less a point at its end, names a month, whole or as labels shorten it ("Dec",
 // "juil."), in any case: a line that ends with one, as "Mon 14 Dec", names a day alone.
