@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "shiftsheet/characters.h"
+#include "shiftsheet/dates.h"
 #include "shiftsheet/lexer.h"
 #include "shiftsheet/reader.h"
 #include "shiftsheet/sheet.h"
@@ -435,4 +436,14 @@ bool is_bare_number(std::string_view cell)
   lex(cell, 0, token);
   lex(cell, token.end, end);
   return token.kind == TokenKind::kNumber && end.kind == TokenKind::kEnd;
+}
+
+void settle(const Table& table, std::string& heading)
+{
+  std::int64_t day_first = 0;
+  std::int64_t month_first = 0;
+  if (!cell_dates(heading, day_first, month_first) ||
+      (day_first != month_first && table.order == '\0'))
+    return;
+  date_name(Key::kDay, table.order == 'm' ? month_first : day_first, heading);
 }

@@ -471,18 +471,6 @@ bool read_row(Sheet& sheet, Faults& faults, Row& row)
   return row.ok;
 }
 
-// Writes heading, a date cell as written, as its ISO date where the table's order reads it;
-// it stays as written where it could be either, for the fault of --by day to name both.
-void settle(const Table& table, std::string& heading)
-{
-  std::int64_t day_first = 0;
-  std::int64_t month_first = 0;
-  if (!cell_dates(heading, day_first, month_first) ||
-      (day_first != month_first && table.order == '\0'))
-    return;
-  date_name(Key::kDay, table.order == 'm' ? month_first : day_first, heading);
-}
-
 }  // namespace
 
 bool is_table_header(std::string_view line)
