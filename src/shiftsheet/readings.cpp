@@ -28,7 +28,14 @@ std::string describe_number(const Fault& fault)
 std::string describe_label_number(const Fault& fault)
 {
   constexpr std::int64_t kLastDay = 31;
+  constexpr std::int64_t kFirstYear = 1900;
+  constexpr std::int64_t kLastYear = 2099;
   const FaultNumber& number = fault.number;
+  // "Nov 2026": four digits of a year, which a clock's would put among the hours.
+  std::int64_t year = number.whole_value * kHundredths + number.fraction_value;
+  if (number.clock && year >= kFirstYear && year <= kLastYear)
+    return quote(fault.text) + " could be a year or a clock: for a year, as in a heading, put # " +
+           "before the line; for a clock, write " + joined(number, ":");
   if (!number.fraction.empty() || number.clock || number.whole.size() > 2 ||
       number.whole_value < 1 || number.whole_value > kLastDay)
     return describe_number(fault) + "; or # before the line, if it is a heading";
