@@ -15,8 +15,12 @@ constexpr std::int64_t kTenth = kHour / 10;
 constexpr std::int64_t kQuarter = kHundredths / 4;
 
 constexpr const char* kOperator = "an operator";
-constexpr std::array<LookAlike, 19> kLookAlikes = {{
+constexpr std::array<LookAlike, 22> kLookAlikes = {{
     {"\xE2\x80\x93", "an en dash", kOperator, "-", true},
+    // As Japanese writes the range of an interval, 9:00~17:00.
+    {"~", "a tilde", kOperator, "-", true},
+    {"\xE3\x80\x9C", "a wave dash", kOperator, "-", true},
+    {"\xEF\xBD\x9E", "a full-width tilde", kOperator, "-", true},
     {"\xE2\x80\x94", "an em dash", kOperator, "-", false},
     {"\xE2\x88\x92", "a minus sign", kOperator, "-", false},
     {"\xE2\x80\x90", "a hyphen", kOperator, "-", false},
@@ -55,7 +59,7 @@ enum CharClass : std::uint8_t {
   kDigit = 2,
   kMark = 4,     // one of kMarks
   kControl = 8,  // no line may hold one
-  kHigh = 16,    // part of a character past ASCII, which may be a look-alike
+  kHigh = 16,    // part of a character past ASCII, or '~': either may be a look-alike
 };
 
 constexpr std::size_t kBytes = 256;
@@ -75,6 +79,7 @@ constexpr std::array<std::uint8_t, kBytes> make_classes()
   }
   classes[' '] = kBlank;
   classes['\t'] = kBlank;
+  classes['~'] = kHigh;  // the one look-alike in ASCII
   for (const auto& mark : kMarks)
     classes[static_cast<unsigned char>(mark.first)] = kMark;
   return classes;
@@ -340,6 +345,10 @@ void lex_other(std::string_view text, Token& token)
 const LookAlike* look_alike_at(std::string_view text, std::size_t at)
 {
   std::string_view character = text.substr(at, width_at(text, at));
+  // A tilde is the dash of an interval only before a number, as in 9:00~17:00; elsewhere a word's.
+  std::size_t next = past_blanks(text, at + 1);
+  if (character == "~" && (next == text.size() || class_of(text[next]) != kDigit))
+    return nullptr;
   for (const LookAlike& look_alike : kLookAlikes) {
     if (character == look_alike.bytes)
       return &look_alike;

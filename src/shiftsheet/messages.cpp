@@ -122,7 +122,8 @@ std::string describe(const Fault& fault)
                     static_cast<unsigned char>(fault.text[0]));
       if (look_alike == nullptr)
         return std::string(name.data()) + " cannot stand in a line; delete it";
-      std::string shown = look_alike->bytes.size() == 1 ? name.data() : quote(look_alike->bytes);
+      bool byte = look_alike->bytes.size() == 1 && look_alike->bytes[0] != '~';
+      std::string shown = byte ? name.data() : quote(look_alike->bytes);
       return shown + " (" + look_alike->name + ") is not " + look_alike->taken_for + "; write " +
              look_alike->meant;
     }
