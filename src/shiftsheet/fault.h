@@ -37,6 +37,7 @@ enum class FaultKind : std::uint8_t {
   kMinusInterval,  // "- 12:00-12:30": an interval subtracted, or both of its clocks
   kListItem,       // the same first on its line: a list item, an entry, or a subtraction
   kSideBySide,     // terms with no operator between, where only intervals may stand
+  kAfterTotal,     // words, text, after a line's own sum, other
   kLineTotal,      // "= 7h" after a line's terms, text, that is not their sum, from
   kBlankInClock,   // "9: 30"
   kMarkedLabel,    // a label with a colon, other

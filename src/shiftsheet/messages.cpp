@@ -218,6 +218,9 @@ std::string describe(const Fault& fault)
       return quote("- " + a) + " could be a list item, an entry of its own, or a subtraction: " +
              "for an entry, write it without the '- '; to subtract the interval from the entry " +
              "above, write - " + interval_text(from, to, true);
+    case FaultKind::kAfterTotal:
+      return text + " after " + other + " is no note: a line's sum after = comes last, so " +
+             "write any term before =, and # before a note";
     case FaultKind::kLineTotal:
       return text + " is not the sum of the line's terms, " + clock_text(from) +
              "; correct one of them: a total after = is checked, never counted";

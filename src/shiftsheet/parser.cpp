@@ -266,7 +266,7 @@ bool read_line_total(Reader& reader)
   }
   const Token& next = peek(reader, 0);
   if (next.kind != TokenKind::kEnd)
-    return fail(reader, FaultKind::kWords, next.begin, rest_of_line(reader, next.begin),
+    return fail(reader, FaultKind::kAfterTotal, next.begin, rest_of_line(reader, next.begin),
                 trimmed(reader, begin, next.begin));
   std::int64_t sum = 0;
   for (const SheetTerm& term : reader.line->terms)
