@@ -248,6 +248,18 @@ bool read_header(Table& table, std::string_view line)
   return duration || (timed && known >= 2);
 }
 
+bool names_columns(std::string_view line)
+{
+  char separator = separator_of(line);
+  auto count = static_cast<std::size_t>(std::count(line.begin(), line.end(), separator));
+  Table table;
+  split_row(line, separator, table);
+  return count >= (separator == ',' ? 3 : 2) &&
+         std::none_of(line.begin(), line.end(), is_digit) &&
+         std::none_of(table.cells.begin(), table.cells.end(),
+                      [](std::string_view cell) { return cell.empty(); });
+}
+
 bool holds_time(std::string_view cell, std::string& scratch)
 {
   Time time;

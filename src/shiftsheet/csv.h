@@ -20,6 +20,10 @@ struct Time {
 // cell runs on past the end of text.
 bool split_row(std::string_view text, char separator, Table& table);
 
+// Whether line looks like a header of names, none of them known: parted by tabs or ';' twice
+// or more, or by ',' three times or more, with no digit and no name empty.
+bool names_columns(std::string_view line);
+
 // Reads the header, line, into the table: its separator, and each column as its name says;
 // false where it names no time.
 bool read_header(Table& table, std::string_view line);

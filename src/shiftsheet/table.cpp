@@ -476,7 +476,7 @@ bool read_row(Sheet& sheet, Faults& faults, Row& row)
 bool is_table_header(std::string_view line)
 {
   Table table;
-  return !line.empty() && line[0] != '#' && read_header(table, line);
+  return !line.empty() && line[0] != '#' && (read_header(table, line) || names_columns(line));
 }
 
 bool next_row(Sheet& sheet, Entry& entry, Faults& faults)

@@ -61,7 +61,8 @@ struct Table {
 };
 
 // Whether line, a file's first, is a table's header: names parted by tabs, ',' or ';' that
-// name a duration, or a start or an end beside another column that a table may have.
+// name a duration, or a start or an end beside another column that a table may have; or that
+// look like a header's, none known, which is then an error that says so.
 bool is_table_header(std::string_view line);
 
 // Reads the next row of sheet, a table, into entry; false at the end of the file. Each fault
