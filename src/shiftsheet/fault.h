@@ -17,6 +17,7 @@ enum class FaultKind : std::uint8_t {
   kNumber,       // a number with no unit, after the term other where there is one
   kWords,        // words where a term or an operator should be, after the term other
   kRepeat,       // "2x" or "x2" in a label, which repeats no time
+  kSeveralDays,  // a label, text, that names several days of the week, as "Mon-Fri"
   // Breaks in words that cannot be taken off as written: from is their minutes.
   kBreakEvery,     // a break of several entries, as "lunch 30 min every day"
   kBreakLength,    // a break word with no length, as "lunch"

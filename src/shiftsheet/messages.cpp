@@ -155,6 +155,9 @@ std::string describe(const Fault& fault)
              "a break, give its length, as " + a + " 30 min";
     case FaultKind::kBreakNumber:
       return describe_break_number(fault);
+    case FaultKind::kSeveralDays:
+      return "the label " + text + " names several days, whose time it could be each: write a " +
+             "line for each day, or one day's name";
     case FaultKind::kRepeat:
       return text + " in a label repeats no time: write an entry on a line of its own for each, " +
              "or the time they come to";

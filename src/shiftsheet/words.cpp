@@ -392,6 +392,26 @@ bool is_clock_digits(const Token& token)
   return token.whole >= 1 && token.whole <= 2 && token.fraction == 2;
 }
 
+// Whether label names two days of the week or more, parted by a comma, a slash, an ampersand
+// or a dash, as "Mon, Tue, Wed" or "Mon-Fri": the time could be each day's.
+bool names_days(std::string_view label)
+{
+  constexpr std::string_view kParts = " ,/&-";
+  constexpr std::size_t kShortest = 3;  // "Mon", and not "to" or "do", which are words too
+  const std::size_t dash = label.find('-');
+  if (label.find_first_of(",/&") == std::string_view::npos &&
+      (dash == std::string_view::npos || dash == 0 || is_digit(label[dash - 1])))
+    return false;
+  int days = 0;
+  for (std::size_t at = 0; at < label.size();) {
+    std::size_t end = std::min(label.find_first_of(kParts, at), label.size());
+    std::string_view part = label.substr(at, end - at);
+    days += part.size() >= kShortest && weekdays_of(part) != 0 ? 1 : 0;
+    at = end + 1;
+  }
+  return days >= 2;
+}
+
 // Passes a dash with a blank on each side of it between a label and an interval, as in "Mon
 // Dec 14 - 10PM-7AM" or "segunda 21/12 – 9h às 18h", which parts them as a colon does.
 void pass_label_dash(Reader& reader, std::size_t begin, std::size_t end)
@@ -435,6 +455,8 @@ bool read_label(Reader& reader)
     return true;
   std::string_view label = slice(reader, begin, end);
   reader.line->label = label;
+  if (names_days(label))
+    return fail(reader, FaultKind::kSeveralDays, begin, label);
   if (!check_range_word(reader, words, end))
     return false;
   if (words.suspect != std::string_view::npos || pause)
