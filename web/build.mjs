@@ -15,5 +15,7 @@ const page = read('page.html')
   .replace('/*STYLE*/', () => read('page.css'))
   .replace('/*SCRIPT*/', () => script.replaceAll('</script', '<\\/script'))
   .replace('VERSION', version)
-  .replace('MANUAL', () => escape(fs.readFileSync(manual, 'utf8').replace(/\r\n/g, '\n')));
+  // The manual's body indented by two spaces, not seven: the page's lines are narrow, and short.
+  .replace('MANUAL', () => escape(fs.readFileSync(manual, 'utf8').replace(/\r\n/g, '\n')
+    .replace(/^ {7}/gm, '  ')));
 fs.writeFileSync(output, page);

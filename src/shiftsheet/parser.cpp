@@ -173,7 +173,9 @@ bool read_term(Reader& reader, Place place, SheetTerm& term)
         return fail_number(reader, FaultKind::kNumber, token.begin, token);
       // Words stand where a term should only after an operator: a label takes them elsewhere.
       fault_at(reader, FaultKind::kWords, token.begin, rest_of_line(reader, token.begin),
-               place == Place::kPlus ? "+" : "-")
+               place == Place::kPlus    ? "+"
+               : place == Place::kTotal ? "="
+                                        : "-")
           .after_operator = true;
       return false;
     case TokenKind::kClock:
@@ -250,35 +252,26 @@ bool read_joint(Reader& reader, std::size_t offset, bool interval, Place& place)
   return fail_after(reader, before, interval);
 }
 
-// Reads "= 7h" after a line's terms: the writer's own sum of them, checked and never counted;
-// false, the fault, where it is no term alone or not their sum.
-bool read_line_total(Reader& reader)
+// Checks total, the term after "=" at offset, against the sum of the line's terms before it;
+// false, the fault, where anything follows it, or it is not their sum.
+bool check_line_total(Reader& reader, std::size_t offset, const SheetTerm& total)
 {
-  const std::size_t begin = peek(reader, 0).begin;
-  advance(reader);
-  if (peek(reader, 0).kind == TokenKind::kEnd)
-    return fail(reader, FaultKind::kOperatorAlone, begin, "=");
-  SheetTerm total;
-  if (!read_term(reader, Place::kPlus, total)) {
-    if (reader.fault->after_operator)  // words where the total should be
-      reader.fault->other = "=";
-    return false;
-  }
   const Token& next = peek(reader, 0);
   if (next.kind != TokenKind::kEnd)
     return fail(reader, FaultKind::kAfterTotal, next.begin, rest_of_line(reader, next.begin),
-                trimmed(reader, begin, next.begin));
+                trimmed(reader, offset, next.begin));
   std::int64_t sum = 0;
   for (const SheetTerm& term : reader.line->terms)
     sum += term.op == '-' ? -term.minutes : term.minutes;
   if (sum != total.minutes)
-    return fail_times(reader, FaultKind::kLineTotal, begin, next.begin, sum, total.minutes);
+    return fail_times(reader, FaultKind::kLineTotal, offset, next.begin, sum, total.minutes);
   return reader.note.empty() || take_note(reader);
 }
 
 // Reads the terms of a line from the token at hand, the first in place.
 bool read_terms(Reader& reader, Place place, Beside& beside)
 {
+  std::size_t equals = 0;  // where "=" stands before the line's own sum
   for (;;) {
     SheetTerm term;
     term.op = place == Place::kMinus ? '-' : '+';
@@ -286,14 +279,23 @@ bool read_terms(Reader& reader, Place place, Beside& beside)
     reader.open_clock = false;
     if (!read_term(reader, place, term))
       return false;
+    if (place == Place::kTotal)
+      return check_line_total(reader, equals, term);
     reader.line->terms.push_back(term);
     bool interval = term.to > term.from;  // an interval ends after it starts; other terms have 0
     if (interval && !check_overlap(reader, beside))
       return false;
-    if (peek(reader, 0).kind == TokenKind::kEnd)
+    const Token& next = peek(reader, 0);
+    if (next.kind == TokenKind::kEnd)
       return reader.note.empty() || take_note(reader);
-    if (written(reader, peek(reader, 0)) == "=")
-      return read_line_total(reader);
+    if (next.kind == TokenKind::kWord && next.end == next.begin + 1 &&
+        reader.text[next.begin] == '=') {
+      equals = next.begin;
+      place = Place::kTotal;
+      if (!read_operator(reader))
+        return false;
+      continue;
+    }
     bool said = false;
     if (peek(reader, 0).kind != TokenKind::kPlus && peek(reader, 0).kind != TokenKind::kDash &&
         !read_words_after(reader, said))

@@ -22,6 +22,7 @@ enum class Place {
   kBeside,  // beside an interval, with blanks or a comma between: another interval
   kPlus,    // after +: "9:00-12:00" is an interval, "9:00 - 12:00" could be either
   kMinus,   // after -: a clock is subtracted, and a dash after it is a minus
+  kTotal,   // after =: the line's own sum of the terms before it, checked and never counted
 };
 
 // The intervals side by side so far, none of which overlaps another: in ascending order, as

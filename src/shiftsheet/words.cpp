@@ -21,11 +21,12 @@ struct LabelWords {
   std::size_t range = std::string_view::npos;    // a word that joins two numbers by a dash
   bool after_number = false;                     // the token before was a number
   bool has_number = false;                       // the last word begins with a number:
-  Token number{};                                // this one
+  Token number;                                  // this one
+  bool numbered = false;                         // number holds one read
   std::size_t since_number = 0;                  // words of letters after the last number
   bool has_range = false;                        // the range word begins "from-to":
-  Token from{};
-  Token to{};
+  Token from;
+  Token to;
   std::size_t term = 0;  // where a term that follows the words begins, once looked for
 };
 
@@ -53,8 +54,9 @@ void note_label_token(const Reader& reader, const Token& token, bool joins, Labe
     const char c = reader.text[token.begin];
     if (words.has_number) {
       words.number = token;
+      words.numbered = true;
       words.since_number = 0;
-    } else if (c != '@' && c != '#' && !is_digit(c)) {
+    } else if (words.numbered && c != '@' && c != '#' && !is_digit(c)) {
       ++words.since_number;
     }
   }
@@ -398,9 +400,13 @@ bool names_days(std::string_view label)
 {
   constexpr std::string_view kParts = " ,/&-";
   constexpr std::size_t kShortest = 3;  // "Mon", and not "to" or "do", which are words too
-  const std::size_t dash = label.find('-');
-  if (label.find_first_of(",/&") == std::string_view::npos &&
-      (dash == std::string_view::npos || dash == 0 || is_digit(label[dash - 1])))
+  // Most labels part no words so, as "Mon 2026-12-07": one look at their bytes tells.
+  bool parted = false;
+  for (std::size_t i = 1; i < label.size() && !parted; ++i) {
+    char c = label[i];
+    parted = c == ',' || c == '/' || c == '&' || (c == '-' && !is_digit(label[i - 1]));
+  }
+  if (!parted)
     return false;
   int days = 0;
   for (std::size_t at = 0; at < label.size();) {
@@ -455,7 +461,7 @@ bool read_label(Reader& reader)
     return true;
   std::string_view label = slice(reader, begin, end);
   reader.line->label = label;
-  if (names_days(label))
+  if (reader.line->worded && names_days(label))
     return fail(reader, FaultKind::kSeveralDays, begin, label);
   if (!check_range_word(reader, words, end))
     return false;
