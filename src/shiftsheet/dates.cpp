@@ -272,6 +272,15 @@ void named_day(std::string_view label, const std::array<std::string_view, 3>& wo
   own.words = later ? span(label, word, after) : span(label, before, word);
 }
 
+// Takes into own the words that name its day, and the days of the week that label names; true.
+bool take_words(std::string_view label, std::string_view words, OwnDay& own)
+{
+  own.weekdays = label_weekdays(label, {});
+  own.other_weekdays = own.weekdays;
+  own.words = words;
+  return true;
+}
+
 // Into own, the day that label names with no full date: a day and month, as 15.12, read as
 // read_day_month reads it; a day and a month's name, as named_day reads them; or a day of the
 // month after a day's name, as "Mon 14", or after a first word that may be one, as
@@ -282,25 +291,21 @@ bool day_month(std::string_view label, OwnDay& own)
   for (std::string_view word = word_at(label, 0); !word.empty();
        before = word, word = word_at(label, past(label, word))) {
     std::string_view after = word_at(label, past(label, word));
-    if (read_day_month(word, own.day, own.other)) {
-      own.weekdays = label_weekdays(label, {});
-      own.other_weekdays = own.weekdays;
-    } else if (month_of(word) != 0 && (day_of(before) != 0 || day_of(after) != 0)) {
+    if (read_day_month(word, own.day, own.other))
+      return take_words(label, word, own);
+    if (month_of(word) != 0 && (day_of(before) != 0 || day_of(after) != 0)) {
       named_day(label, {before, word, after}, own);
       return true;
-    } else if (day_of(after) == 0 || month_of(word_at(label, past(label, after))) != 0 ||
-               is_digit(word[0]) || (weekdays_of(word) == 0 && !before.empty())) {
-      continue;
-    } else {
+    }
+    // Not "Mon 14 Dec", whose month comes after its day.
+    bool day = weekdays_of(word) != 0 || (before.empty() && !is_digit(word[0]));
+    if (day && day_of(after) != 0 && month_of(word_at(label, past(label, after))) == 0) {
       own.day = {0, 0, day_of(after)};
       own.other = own.day;
-      own.weekdays = label_weekdays(label, {});
-      own.other_weekdays = own.weekdays;
+      take_words(label, span(label, word, after), own);
       own.known = own.weekdays != 0;
-      word = span(label, word, after);
+      return true;
     }
-    own.words = word;
-    return true;
   }
   return false;
 }
