@@ -254,8 +254,7 @@ bool names_columns(std::string_view line)
   auto count = static_cast<std::size_t>(std::count(line.begin(), line.end(), separator));
   Table table;
   split_row(line, separator, table);
-  return count >= (separator == ',' ? 3 : 2) &&
-         std::none_of(line.begin(), line.end(), is_digit) &&
+  return count >= (separator == ',' ? 3 : 2) && std::none_of(line.begin(), line.end(), is_digit) &&
          std::none_of(table.cells.begin(), table.cells.end(),
                       [](std::string_view cell) { return cell.empty(); });
 }

@@ -126,9 +126,6 @@ bool close_entry(Sheet& sheet, Entry& entry, Faults& faults)
                    fits_32_bits(sheet.since + sheet.entry.minutes);
   if (sheet.since_ok)
     sheet.since += sheet.entry.minutes;
-  sheet.all_ok = sheet.all_ok && sheet.since_ok && fits_32_bits(sheet.all + sheet.entry.minutes);
-  if (sheet.all_ok)
-    sheet.all += sheet.entry.minutes;
   if (!sheet.ok)
     return false;
   if (sheet.entry.minutes < 0) {
@@ -236,7 +233,7 @@ void check_total(Sheet& sheet, Faults& faults)
       written += term.op == '-' ? -term.minutes : term.minutes;
   }
   // A total of the totals above it, as a month's after its weeks', is the sum of all before it.
-  bool whole = sheet.all_ok && written == sheet.all;
+  bool whole = sheet.all_ok && sheet.since_ok && written == sheet.all + sheet.since;
   if (sheet.since_ok && written != sheet.since && !whole) {
     sheet.fault = Fault{};
     sheet.fault.kind = FaultKind::kTotalDiffers;
@@ -245,7 +242,8 @@ void check_total(Sheet& sheet, Faults& faults)
     sheet.fault.to = sheet.since;
     name_line_fault(faults, sheet.entry.file, sheet.number, sheet.text, sheet.fault);
   }
-  sheet.all_ok = sheet.all_ok && sheet.since_ok;
+  sheet.all_ok = sheet.all_ok && sheet.since_ok && fits_32_bits(sheet.all + sheet.since);
+  sheet.all += sheet.all_ok ? sheet.since : 0;
   sheet.since = 0;
   sheet.since_ok = true;
 }

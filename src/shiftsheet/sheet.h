@@ -47,7 +47,8 @@ struct Sheet {
   bool listed = false;         // the lines since a heading are list items, blank or continuations
   std::int64_t since = 0;      // the time of the entries since the last total, or the file's start
   bool since_ok = true;        // each of them read, and since is within 32 bits
-  std::int64_t all = 0;        // the same since the file's start, for a total of totals
+  std::int64_t all = 0;        // the time of the entries before the last total, for a total
+                               // of totals, which is it and since
   bool all_ok = true;
   std::string_view text;  // the line read, valid until the next is cut
   Entry entry;            // the entry being read; its minutes are its time so far

@@ -89,7 +89,7 @@ void check_time(Sheet& sheet, Faults& faults, Row& row, std::size_t column, cons
 {
   // A total of the totals above it, as a month's after its weeks', is the sum of all before it.
   if (agrees(row.seconds, time) ||
-      (row.total && sheet.table.all_ok && agrees(sheet.table.all, time)))
+      (row.total && sheet.table.all_ok && agrees(sheet.table.all + row.seconds, time)))
     return;
   Fault fault;
   fault.kind = row.total ? FaultKind::kTotalDiffers : FaultKind::kRowDisagrees;
@@ -428,7 +428,9 @@ bool read_row(Sheet& sheet, Faults& faults, Row& row)
     row.seconds = table.since;
     if (table.since_ok)
       read_times(sheet, faults, row);
-    table.all_ok = table.all_ok && table.since_ok;
+    table.all_ok =
+        table.all_ok && table.since_ok && fits_32_bits((table.all + table.since) / kMinute);
+    table.all += table.all_ok ? table.since : 0;
     table.since = 0;
     table.since_ok = true;
     return false;
@@ -456,9 +458,6 @@ bool read_row(Sheet& sheet, Faults& faults, Row& row)
   }
   table.since_ok = table.since_ok && row.ok && fits_32_bits((table.since + row.seconds) / kMinute);
   table.since += table.since_ok ? row.seconds : 0;
-  table.all_ok =
-      table.all_ok && table.since_ok && fits_32_bits((table.all + row.seconds) / kMinute);
-  table.all += table.all_ok ? row.seconds : 0;
   if (row.ok && !fits_32_bits(row.seconds / kMinute)) {
     Fault fault;
     fault.kind = FaultKind::kEntryRange;

@@ -56,7 +56,8 @@ struct Table {
   std::size_t handed = 0;         // the held rows handed on
   std::int64_t since = 0;         // the seconds of the rows since the last total
   bool since_ok = true;
-  std::int64_t all = 0;  // the same since the file's start, for a total of totals
+  std::int64_t all = 0;  // the seconds of the rows before the last total, for a total of
+                         // totals, which is it and since
   bool all_ok = true;
 };
 

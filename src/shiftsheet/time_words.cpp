@@ -24,7 +24,7 @@ struct TimeWord {
 
 // Grouped by first letter, which kFirstWords indexes.
 // clang-format off
-constexpr std::array<TimeWord, 146> kTimeWords = {{
+constexpr std::array<TimeWord, 143> kTimeWords = {{
     {"a", kRange}, {"almuerzo", kBreakWord}, {"almo\xC3\xA7o", kBreakWord}, {"almoco", kBreakWord},
     {"abz", kBreak}, {"all", kEvery}, {"alle", kEvery}, {"alla", kEvery}, {"bis", kRange},
     {"break", kBreakWord}, {"comida", kBreakWord}, {"chaque", kEvery}, {"cada", kEvery},
@@ -52,9 +52,9 @@ constexpr std::array<TimeWord, 146> kTimeWords = {{
     {"od", kFrom}, {"ore", kHours}, {"ora", kHours | kHint}, {"paus", kBreakWord}, {"pauze", kBreakWord},
     {"pauza", kBreakWord}, {"pauz\xC4\x83", kBreakWord}, {"p\xC5\x99\xC3\xADstavka", kBreakWord},
     {"przerwa", kBreakWord}, {"pas", kDeny}, {"quarter", kHint | kQuarter}, {"rast", kBreakWord},
-    {"std", kHours | kHint}, {"stunde", kHours | kHint}, {"stunden", kHours}, {"sans", kDeny}, {"saat", kHours | kHint},
+    {"std", kHours | kHint}, {"stunde", kHours | kHint}, {"stunden", kHours}, {"sans", kDeny},
     {"sin", kDeny}, {"sz\xC3\xBCnet", kBreakWord}, {"timme", kHours | kHint}, {"timmar", kHours},
-    {"tim", kHours}, {"timer", kHours}, {"tunti", kHours | kHint}, {"tuntia", kHours}, {"to", kRange}, {"till", kRange}, {"thru", kRange}, {"tot", kRange},
+    {"tim", kHours}, {"timer", kHours}, {"to", kRange}, {"till", kRange}, {"thru", kRange}, {"tot", kRange},
     {"tous", kEvery}, {"todos", kEvery}, {"uur", kHours}, {"u", kHours}, {"uren", kHours},
     {"until", kRange}, {"von", kFrom}, {"van", kFrom}, {"viertel", kHint | kQuarter},
     {"varje", kEvery}, {"without", kBreak | kDeny}, {"x", kTimes | kCased}, {"zonder", kDeny},
