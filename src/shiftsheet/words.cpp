@@ -198,12 +198,14 @@ bool holds_month_word(std::string_view text)
 bool check_hour_then_clock(Reader& reader, const LabelWords& words, std::size_t begin,
                            std::size_t end)
 {
+  if (words.since_number == 0)  // as most labels: no words after a number
+    return true;
   const Token& next = peek(reader, 0);
   const bool clock = (next.kind == TokenKind::kClock && next.time_of_day && !next.meridiem) ||
                      (next.kind == TokenKind::kDuration && next.hour_form);
   const std::size_t after = words.number.end;
-  if (words.since_number == 0 || !is_bare_hour(words.number) || !clock ||
-      !is_blank(reader.text[after]) || begins_interval(reader) ||
+  if (!is_bare_hour(words.number) || !clock || !is_blank(reader.text[after]) ||
+      begins_interval(reader) ||
       is_month_word(last_word(slice(reader, begin, words.number.begin))) ||
       holds_month_word(slice(reader, after, end)))
     return true;
