@@ -23,6 +23,7 @@ struct LabelWords {
   bool has_number = false;                       // the last word begins with a number:
   Token number;                                  // this one
   bool numbered = false;                         // number holds one read
+  int lettered = 0;                              // words that begin with no digit
   std::size_t since_number = 0;                  // words of letters after the last number
   bool has_range = false;                        // the range word begins "from-to":
   Token from;
@@ -354,8 +355,10 @@ std::size_t read_label_words(Reader& reader, LabelWords& words)
     // A label of dates and numbers alone, as most are, holds no word of total, which is looked
     // for only in the others.
     if ((token.kind == TokenKind::kWord || token.kind == TokenKind::kBad) &&
-        !is_digit(reader.text[token.begin]))
+        !is_digit(reader.text[token.begin])) {
       reader.line->worded = true;
+      ++words.lettered;
+    }
     // A dash inside a word, as in 2026-12-07, is the label's.
     bool joins = token.kind == TokenKind::kDash && end > begin && !token.blank_before &&
                  !next.blank_before &&
@@ -396,8 +399,8 @@ bool is_clock_digits(const Token& token)
   return token.whole >= 1 && token.whole <= 2 && token.fraction == 2;
 }
 
-// Whether label names two days of the week or more, parted by a comma, a slash, an ampersand
-// or a dash, as "Mon, Tue, Wed" or "Mon-Fri": the time could be each day's.
+// Whether label, of two words or more, names two days of the week or more, parted by a comma,
+// an ampersand or a dash, as "Mon, Tue, Wed" or "Mon-Fri": the time could be each day's.
 bool names_days(std::string_view label)
 {
   constexpr std::string_view kParts = " ,/&-";
@@ -463,7 +466,7 @@ bool read_label(Reader& reader)
     return true;
   std::string_view label = slice(reader, begin, end);
   reader.line->label = label;
-  if (reader.line->worded && names_days(label))
+  if (words.lettered >= 2 && names_days(label))
     return fail(reader, FaultKind::kSeveralDays, begin, label);
   if (!check_range_word(reader, words, end))
     return false;
