@@ -34,6 +34,7 @@ enum class FaultKind : std::uint8_t {
   kClockRange,     // "2200-0630": clocks without their colons, number and end
   kClockHours,     // "1800hrs": a clock of four digits, number, or as many hours
   kDateOrHours,    // clocks as people write them: "wo 09-12" alone, a date or the hours from to to
+  kBareRange,      // "12-18", text, bare hours after the word other, as "Zimmer 12-18"
   kHourThenClock,  // "9 alle 17:00": the hours from to to, or hours to after the label other
   kMinusInterval,  // "- 12:00-12:30": an interval subtracted, or both of its clocks
   kListItem,       // the same first on its line: a list item, an entry, or a subtraction

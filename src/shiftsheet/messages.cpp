@@ -209,6 +209,10 @@ std::string describe(const Fault& fault)
              "2026-12-07 or 07.12.2026, or put # before a heading; for the hours from " +
              clock_text(from) + " to " + clock_text(to) + ", write " +
              interval_text(from, to, false);
+    case FaultKind::kBareRange:
+      return text + " after " + other + " could be hours, or numbers of the label, as rooms' " +
+             "may be: for the hours, write " + hours_text(from, to) + "; for numbers, put # " +
+             "before the line if it holds no time";
     case FaultKind::kHourThenClock:
       return text + " could be read two ways: for " + time_from(from, to) + "; for " +
              clock_text(to) + " of hours after the label " + other +

@@ -104,7 +104,25 @@ constexpr std::array<DayName, 220> kDayNames = {{
 }};
 // clang-format on
 
+// The words of a part of the day, or of a shift, after which bare hours are times, as in
+// "mañana 8-15" or "noche 22-6".
+// clang-format off
+constexpr std::array<std::string_view, 40> kDayParts = {{
+    "morning", "afternoon", "evening", "night", "day", "early", "late", "shift", "mañana",
+    "manana", "tarde", "noche", "madrugada", "turno", "matin", "soir", "nuit", "après-midi",
+    "früh", "spät", "nacht", "abend", "morgen", "vormittag", "nachmittag", "schicht", "dienst",
+    "ochtend", "middag", "avond", "morgon", "kväll", "natt", "dag", "mattina", "pomeriggio",
+    "sera", "notte", "manhã", "noite",
+}};
+// clang-format on
+
 }  // namespace
+
+bool is_day_part(std::string_view text)
+{
+  return std::any_of(kDayParts.begin(), kDayParts.end(),
+                     [text](std::string_view name) { return is_name(text, name); });
+}
 
 bool is_name(std::string_view text, std::string_view name)
 {

@@ -21,4 +21,8 @@ bool is_month_name(std::string_view text);
 // most, as "Mon", "X" or "Mié": a number after it may be a day of the month.
 bool is_day_name(std::string_view text);
 
+// Whether text, less a point at its end, names a part of the day or a shift, as "night",
+// "mañana" or "Schicht", after which bare hours are times.
+bool is_day_part(std::string_view text);
+
 #endif  // SHIFTSUM_SHIFTSHEET_NAMES_H_

@@ -476,6 +476,19 @@ bool read_label(Reader& reader)
                 rest_of_line(reader, begin));
   if (!check_hour_then_clock(reader, words, begin, end))
     return false;
+  // "Zimmer 12-18": bare hours after a word that names no day, no part of one and no date
+  // could be numbers of the label.
+  std::string_view last = last_word(label);
+  if (is_bare_hour(next) && is_bare_hour(peek(reader, 2)) && begins_interval(reader) &&
+      !is_day_name(last) && !is_day_part(last) && !is_start_word(last) &&
+      std::none_of(last.begin(), last.end(), is_digit)) {
+    const Token& to = peek(reader, 2);
+    Fault& fault = fault_at(reader, FaultKind::kBareRange, next.begin,
+                            slice(reader, next.begin, to.end), last);
+    fault.from = next.hour * kHour;
+    fault.to = to.hour * kHour;
+    return false;
+  }
   if (next.kind != TokenKind::kClock && next.kind != TokenKind::kDuration &&
       next.kind != TokenKind::kOpen && next.kind != TokenKind::kBad && !duration &&
       !at_start_word(reader) && !begins_interval(reader))
