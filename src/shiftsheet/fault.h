@@ -38,6 +38,7 @@ enum class FaultKind : std::uint8_t {
   kHourThenClock,  // "9 alle 17:00": the hours from to to, or hours to after the label other
   kMinusInterval,  // "- 12:00-12:30": an interval subtracted, or both of its clocks
   kListItem,       // the same first on its line: a list item, an entry, or a subtraction
+  kListTerm,       // "- 45 min emails", text, in a list: an item of its own, or time taken off
   kSideBySide,     // terms with no operator between, where only intervals may stand
   kAfterTotal,     // words, text, after a line's own sum, other
   kLineTotal,      // "= 7h" after a line's terms, text, that is not their sum, from

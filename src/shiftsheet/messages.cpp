@@ -231,6 +231,10 @@ std::string describe(const Fault& fault)
     case FaultKind::kLineTotal:
       return text + " is not the sum of the line's terms, " + clock_text(from) +
              "; correct one of them: a total after = is checked, never counted";
+    case FaultKind::kListTerm:
+      return text + " could be a list item of its own, or time taken off the one above: for an " +
+             "item, write it without the '- '; to take it off, write it at the end of the line " +
+             "above";
     case FaultKind::kSideBySide:
       return text + " and " + other + " need + or - between them, as only intervals stand side " +
              "by side; or # before " + other + ", if it is a note";

@@ -358,18 +358,23 @@ bool read_code(Reader& reader, bool listed)
   Beside beside;
   const Token& first = peek(reader, 0);
   Said said;
+  // In a markdown list, "- 45 min emails" could be an item of its own or time taken off.
+  const bool bullet = listed && first.kind == TokenKind::kDash && peek(reader, 1).blank_before;
   if (is_break_alone(reader, said)) {
+    if (bullet)
+      return fail(reader, FaultKind::kListTerm, first.begin, rest_of_line(reader, first.begin));
     line.kind = LineKind::kContinuation;
     return take_said(reader, said, first.begin);
   }
   if (first.kind == TokenKind::kPlus || first.kind == TokenKind::kDash) {
     line.kind = LineKind::kContinuation;
     Place place = first.kind == TokenKind::kPlus ? Place::kPlus : Place::kMinus;
-    bool spaced = peek(reader, 1).blank_before;
     if (!read_operator(reader))
       return false;
     // Under a heading, "- 9:00-10:30" is a markdown list's item: the day's entry.
-    line.item = listed && place == Place::kMinus && spaced && begins_interval(reader);
+    line.item = bullet && begins_interval(reader);
+    if (bullet && !line.item)
+      return fail(reader, FaultKind::kListTerm, first.begin, rest_of_line(reader, first.begin));
     if (line.item) {
       line.kind = LineKind::kEntry;
       place = Place::kFirst;
