@@ -24,7 +24,7 @@ struct TimeWord {
 
 // Grouped by first letter, which kFirstWords indexes.
 // clang-format off
-constexpr std::array<TimeWord, 143> kTimeWords = {{
+constexpr std::array<TimeWord, 147> kTimeWords = {{
     {"a", kRange}, {"almuerzo", kBreakWord}, {"almo\xC3\xA7o", kBreakWord}, {"almoco", kBreakWord},
     {"abz", kBreak}, {"all", kEvery}, {"alle", kEvery}, {"alla", kEvery}, {"bis", kRange},
     {"break", kBreakWord}, {"comida", kBreakWord}, {"chaque", kEvery}, {"cada", kEvery},
@@ -67,6 +67,8 @@ constexpr std::array<TimeWord, 143> kTimeWords = {{
     {"\xD0\xBE\xD0\xB1\xD1\x96\xD0\xB4", kBreakWord},
     {"\xD0\x9E\xD0\xB1\xD1\x96\xD0\xB4", kBreakWord},
     {"\xD8\xA7\xD8\xB3\xD8\xAA\xD8\xB1\xD8\xA7\xD8\xAD\xD8\xA9", kBreakWord},
+    {"\xE4\xBC\x91\xE6\x86\xA9", kBreakWord}, {"\xE4\xBC\x91\xE6\x81\xAF", kBreakWord},
+    {"\xED\x9C\xB4\xEA\xB2\x8C", kBreakWord}, {"\xED\x9C\xB4\xEC\x8B\x9D", kBreakWord},
 }};
 // clang-format on
 
