@@ -37,7 +37,7 @@ constexpr std::array<ColumnNames, 12> kColumnNames = {{
     {Role::kEndDate, 0, "end date|date de fin|fecha de fin|einddatum|slutdatum"},
     {Role::kBreak, 0,
      "break|pause|pausa|pauze|rast|przerwa|intervalo|almo\303\247o|almoco|coupure|repas|"
-     "unterbrechung|meal|rest|unpaid"},
+     "unterbrechung|meal|rest|unpaid|mola|tauko"},
     {Role::kDuration, 0, "duration|dauer|dur\303\251e|duraci\303\263n|duur|tid"},
     // A row's own total, beside its start and end, is its hours too.
     {Role::kDuration, 'h', "hours|stunden|heures|horas|uren|timmar|ore|godziny|total"},

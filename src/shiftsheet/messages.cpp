@@ -352,7 +352,7 @@ std::string describe(const Fault& fault)
       return describe_total(fault);
     case FaultKind::kNoTimeColumn:
       return "the table's header names no start, end nor duration that shiftsheet knows; name "
-             "one as Start, End or Duration, or give --input text for a sheet of text";
+             "them Start, End, Break or Duration, or give --input text for a sheet of text";
     case FaultKind::kCellClock:
       return text + " in the column " + other + " is no time of day; write it as 9:00 or 9am";
     case FaultKind::kCellDuration:

@@ -50,7 +50,7 @@ constexpr std::array<TimeWord, 147> kTimeWords = {{
     {"noon", kHint}, {"ngh\xE1\xBB\x89", kBreakWord}, {"off", kBreak},
     {"ob\xC4\x9B" "d", kBreakWord}, {"obiad", kBreakWord}, {"ohne", kBreak | kDeny},
     {"od", kFrom}, {"ore", kHours}, {"ora", kHours | kHint}, {"paus", kBreakWord}, {"pauze", kBreakWord},
-    {"pauza", kBreakWord}, {"pauz\xC4\x83", kBreakWord}, {"p\xC5\x99\xC3\xADstavka", kBreakWord},
+    {"pauza", kBreakWord}, {"pauz\xC4\x83", kBreakWord}, {"p\xC5\x99" "est\xC3\xA1vka", kBreakWord},
     {"przerwa", kBreakWord}, {"pas", kDeny}, {"quarter", kHint | kQuarter}, {"rast", kBreakWord},
     {"std", kHours | kHint}, {"stunde", kHours | kHint}, {"stunden", kHours}, {"sans", kDeny},
     {"sin", kDeny}, {"sz\xC3\xBCnet", kBreakWord}, {"timme", kHours | kHint}, {"timmar", kHours},
