@@ -407,6 +407,48 @@ std::size_t split_number(const Table& table)
   return 0;
 }
 
+// The cell after an unquoted comma between the digits of a column of time and those of a
+// column of none, as 7,30 under Hours and Notes, which could be one number; 0 where none is.
+std::size_t comma_number(const Table& table, std::string_view text)
+{
+  auto digits = [](std::string_view cell) {
+    return !cell.empty() && std::all_of(cell.begin(), cell.end(), is_digit);
+  };
+  std::size_t cells = std::min(table.cells.size(), table.columns.size());
+  for (std::size_t i = 1; i < cells && table.separator == ','; ++i) {
+    Role role = table.columns[i - 1].role;
+    Role next = table.columns[i].role;
+    if ((role == Role::kDuration || role == Role::kBreak) && next != Role::kDuration &&
+        next != Role::kBreak && digits(table.cells[i - 1]) && digits(table.cells[i]) &&
+        text[table.offsets[i]] != '"')
+      return i;
+  }
+  return 0;
+}
+
+bool cells_fault(const Table& table, std::string_view text, Fault& fault)
+{
+  // A cell past the header's columns, as the 5 of an unquoted 7,5, would be lost unread.
+  std::size_t extra = table.columns.size();
+  while (extra < table.cells.size() && table.cells[extra].empty())
+    ++extra;
+  std::size_t split = extra < table.cells.size() ? split_number(table) : comma_number(table, text);
+  if (extra == table.cells.size() && split == 0)
+    return false;
+  fault.kind = extra < table.cells.size() ? FaultKind::kSplitNumber : FaultKind::kCommaNumber;
+  if (split == 0) {
+    fault.kind = FaultKind::kExtraCell;
+    fault.text = table.cells[extra];
+    fault.offset = table.offsets[extra];
+    fault.other = table.cells[extra - 1];
+    return true;
+  }
+  fault.offset = table.offsets[split - 1];
+  fault.text =
+      text.substr(fault.offset, table.offsets[split] + table.cells[split].size() - fault.offset);
+  return true;
+}
+
 // Whether the row read gives its duration in a cell.
 bool has_duration(const Table& table)
 {

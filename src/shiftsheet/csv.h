@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "shiftsheet/fault.h"
 #include "shiftsheet/table.h"
 
 constexpr std::int64_t kMinute = 60;  // seconds
@@ -53,6 +54,10 @@ bool is_total_row(const Table& table);
 // nor end, which could be the writer's total dated on its last day, or a row of work: into
 // column, its column.
 bool dated_total(const Table& table, std::size_t& column);
+
+// Whether the row read, of the line text, holds a cell past the header's columns, or a number
+// that an unquoted comma parts; into fault, which names the number where one is.
+bool cells_fault(const Table& table, std::string_view text, Fault& fault);
 
 // The cell after the last comma that parts a number of a column of time of the row read in
 // two, as an unquoted 7,5 does, the cells after it fitting their columns once it is joined;

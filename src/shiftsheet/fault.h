@@ -110,6 +110,7 @@ enum class FaultKind : std::uint8_t {
   kUnclosedQuote,  // a quoted cell that the file ends in
   kExtraCell,      // a cell past the header's last column, text, after the cell other
   kDatedTotal,     // a word of total, text, in the column other of a dated row of hours alone
+  kCommaNumber,    // "7,30", text, under Hours and Notes: one number, or two cells
   kSplitNumber,    // a cell past the header's last column, as 7,5, text, parts a number
   kUnknownTime,    // a time, text, in a column that no known name says how to count
   // Faults of files and of the run.

@@ -389,6 +389,9 @@ std::string describe(const Fault& fault)
       return text + " in the column " + other + " could make the row the writer's total, or " +
              "be words of its work: for a total, empty its date; for work, reword the cell so " +
              "that it holds no word of total";
+    case FaultKind::kCommaNumber:
+      return text + " could be one number with a decimal comma, or two cells: for the number, " +
+             "put it in quotes, as \"" + a + "\"; for two cells, put the second in quotes";
     case FaultKind::kSplitNumber:
       return "the row has more cells than the header has columns: if " + text + " is a number " +
              "with a decimal comma, put it in quotes, as \"" + a + "\"; else name each column in " +

@@ -203,24 +203,10 @@ void read_cells(Sheet& sheet, Faults& faults, Row& row)
     if (!cell.empty() && table.columns[i].role != Role::kDuration)
       read_cell(sheet, faults, row, i, cell);
   }
-  // A cell past the header's columns, as the 5 of an unquoted 7,5, would be lost unread.
-  for (std::size_t i = table.columns.size(); i < table.cells.size(); ++i) {
-    if (table.cells[i].empty())
-      continue;
-    Fault fault;
-    fault.kind = FaultKind::kExtraCell;
-    fault.text = table.cells[i];
-    fault.offset = table.offsets[i];
-    fault.other = table.cells[i - 1];
-    if (std::size_t split = split_number(table); split != 0) {
-      fault.kind = FaultKind::kSplitNumber;
-      fault.offset = table.offsets[split - 1];
-      fault.text = row.text.substr(fault.offset,
-                                   table.offsets[split] + table.cells[split].size() - fault.offset);
-    }
+  Fault fault;
+  if (cells_fault(table, row.text, fault)) {
     name_line_fault(faults, sheet.entry.file, sheet.entry.line, row.text, fault);
     row.ok = false;
-    break;
   }
   settle_start(table, row, entry);
   const std::array<std::int64_t, 2>& dates = row.dates;
