@@ -168,3 +168,25 @@ bool is_day_name(std::string_view text)
     return false;
   return column_at(text, text.size()) - 1 <= kShortest || weekdays_of(text) != 0;
 }
+
+bool names_days(std::string_view label)
+{
+  constexpr std::string_view kParts = " ,/&-";
+  constexpr std::size_t kShortest = 3;  // "Mon", and not "to" or "do", which are words too
+  // Most labels part no words so, as "Mon 2026-12-07": one look at their bytes tells.
+  bool parted = false;
+  for (std::size_t i = 1; i < label.size() && !parted; ++i) {
+    char c = label[i];
+    parted = c == ',' || c == '/' || c == '&' || (c == '-' && !is_digit(label[i - 1]));
+  }
+  if (!parted)
+    return false;
+  int days = 0;
+  for (std::size_t at = 0; at < label.size();) {
+    std::size_t end = std::min(label.find_first_of(kParts, at), label.size());
+    std::string_view part = label.substr(at, end - at);
+    days += part.size() >= kShortest && weekdays_of(part) != 0 ? 1 : 0;
+    at = end + 1;
+  }
+  return days >= 2;
+}

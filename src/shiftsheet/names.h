@@ -25,4 +25,8 @@ bool is_day_name(std::string_view text);
 // "mañana" or "Schicht", after which bare hours are times.
 bool is_day_part(std::string_view text);
 
+// Whether label names two days of the week or more, parted by a blank, a comma, a slash,
+// an ampersand or a dash, as "Mon, Tue, Wed" or "Mon-Fri": the time could be each day's.
+bool names_days(std::string_view label);
+
 #endif  // SHIFTSUM_SHIFTSHEET_NAMES_H_

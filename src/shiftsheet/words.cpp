@@ -399,30 +399,6 @@ bool is_clock_digits(const Token& token)
   return token.whole >= 1 && token.whole <= 2 && token.fraction == 2;
 }
 
-// Whether label, of two words or more, names two days of the week or more, parted by a comma,
-// an ampersand or a dash, as "Mon, Tue, Wed" or "Mon-Fri": the time could be each day's.
-bool names_days(std::string_view label)
-{
-  constexpr std::string_view kParts = " ,/&-";
-  constexpr std::size_t kShortest = 3;  // "Mon", and not "to" or "do", which are words too
-  // Most labels part no words so, as "Mon 2026-12-07": one look at their bytes tells.
-  bool parted = false;
-  for (std::size_t i = 1; i < label.size() && !parted; ++i) {
-    char c = label[i];
-    parted = c == ',' || c == '/' || c == '&' || (c == '-' && !is_digit(label[i - 1]));
-  }
-  if (!parted)
-    return false;
-  int days = 0;
-  for (std::size_t at = 0; at < label.size();) {
-    std::size_t end = std::min(label.find_first_of(kParts, at), label.size());
-    std::string_view part = label.substr(at, end - at);
-    days += part.size() >= kShortest && weekdays_of(part) != 0 ? 1 : 0;
-    at = end + 1;
-  }
-  return days >= 2;
-}
-
 // Passes a dash with a blank on each side of it between a label and an interval, as in "Mon
 // Dec 14 - 10PM-7AM" or "segunda 21/12 – 9h às 18h", which parts them as a colon does.
 void pass_label_dash(Reader& reader, std::size_t begin, std::size_t end)
