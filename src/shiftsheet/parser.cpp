@@ -147,6 +147,22 @@ bool read_word_duration(Reader& reader, SheetTerm& term)
   return true;
 }
 
+// The operator that place follows.
+std::string_view sign_of(Place place)
+{
+  if (place == Place::kTotal)
+    return "=";
+  return place == Place::kPlus ? "+" : "-";
+}
+
+// Whether the token at hand is "=", before a line's own sum.
+bool at_equals(const Reader& reader)
+{
+  const Token& token = peek(reader, 0);
+  return token.kind == TokenKind::kWord && token.end == token.begin + 1 &&
+         reader.text[token.begin] == '=';
+}
+
 // Reads the term at hand into term, in place.
 bool read_term(Reader& reader, Place place, SheetTerm& term)
 {
@@ -173,9 +189,7 @@ bool read_term(Reader& reader, Place place, SheetTerm& term)
         return fail_number(reader, FaultKind::kNumber, token.begin, token);
       // Words stand where a term should only after an operator: a label takes them elsewhere.
       fault_at(reader, FaultKind::kWords, token.begin, rest_of_line(reader, token.begin),
-               place == Place::kPlus    ? "+"
-               : place == Place::kTotal ? "="
-                                        : "-")
+               sign_of(place))
           .after_operator = true;
       return false;
     case TokenKind::kClock:
@@ -285,12 +299,10 @@ bool read_terms(Reader& reader, Place place, Beside& beside)
     bool interval = term.to > term.from;  // an interval ends after it starts; other terms have 0
     if (interval && !check_overlap(reader, beside))
       return false;
-    const Token& next = peek(reader, 0);
-    if (next.kind == TokenKind::kEnd)
+    if (peek(reader, 0).kind == TokenKind::kEnd)
       return reader.note.empty() || take_note(reader);
-    if (next.kind == TokenKind::kWord && next.end == next.begin + 1 &&
-        reader.text[next.begin] == '=') {
-      equals = next.begin;
+    if (at_equals(reader)) {
+      equals = peek(reader, 0).begin;
       place = Place::kTotal;
       if (!read_operator(reader))
         return false;

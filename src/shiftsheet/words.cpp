@@ -399,6 +399,33 @@ bool is_clock_digits(const Token& token)
   return token.whole >= 1 && token.whole <= 2 && token.fraction == 2;
 }
 
+// Whether bare hours after label are hours: false, with the fault, where its last word names no
+// day, no part of one and no date, as in "Zimmer 12-18", whose numbers could be rooms'.
+bool check_bare_range(Reader& reader, std::string_view label)
+{
+  const Token& from = peek(reader, 0);
+  const Token& to = peek(reader, 2);
+  std::string_view last = last_word(label);
+  if (!is_bare_hour(from) || !is_bare_hour(to) || !begins_interval(reader) || is_day_name(last) ||
+      is_day_part(last) || is_start_word(last) || std::any_of(last.begin(), last.end(), is_digit))
+    return true;
+  Fault& fault =
+      fault_at(reader, FaultKind::kBareRange, from.begin, slice(reader, from.begin, to.end), last);
+  fault.from = from.hour * kHour;
+  fault.to = to.hour * kHour;
+  return false;
+}
+
+// Whether the label from begin to end names its days and hours one way only: false, with the
+// fault, where it names several days, or where numbers in it or after it could be hours.
+bool check_label_days(Reader& reader, const LabelWords& words, std::size_t begin, std::size_t end)
+{
+  std::string_view label = slice(reader, begin, end);
+  if (words.lettered >= 2 && names_days(label))
+    return fail(reader, FaultKind::kSeveralDays, begin, label);
+  return check_hour_then_clock(reader, words, begin, end) && check_bare_range(reader, label);
+}
+
 // Passes a dash with a blank on each side of it between a label and an interval, as in "Mon
 // Dec 14 - 10PM-7AM" or "segunda 21/12 – 9h às 18h", which parts them as a colon does.
 void pass_label_dash(Reader& reader, std::size_t begin, std::size_t end)
@@ -442,29 +469,14 @@ bool read_label(Reader& reader)
     return true;
   std::string_view label = slice(reader, begin, end);
   reader.line->label = label;
-  if (words.lettered >= 2 && names_days(label))
-    return fail(reader, FaultKind::kSeveralDays, begin, label);
   if (!check_range_word(reader, words, end))
     return false;
   if (words.suspect != std::string_view::npos || pause)
     return fail(reader, FaultKind::kWords,
                 words.suspect == std::string_view::npos ? begin : words.suspect,
                 rest_of_line(reader, begin));
-  if (!check_hour_then_clock(reader, words, begin, end))
+  if (!check_label_days(reader, words, begin, end))
     return false;
-  // "Zimmer 12-18": bare hours after a word that names no day, no part of one and no date
-  // could be numbers of the label.
-  std::string_view last = last_word(label);
-  if (is_bare_hour(next) && is_bare_hour(peek(reader, 2)) && begins_interval(reader) &&
-      !is_day_name(last) && !is_day_part(last) && !is_start_word(last) &&
-      std::none_of(last.begin(), last.end(), is_digit)) {
-    const Token& to = peek(reader, 2);
-    Fault& fault = fault_at(reader, FaultKind::kBareRange, next.begin,
-                            slice(reader, next.begin, to.end), last);
-    fault.from = next.hour * kHour;
-    fault.to = to.hour * kHour;
-    return false;
-  }
   if (next.kind != TokenKind::kClock && next.kind != TokenKind::kDuration &&
       next.kind != TokenKind::kOpen && next.kind != TokenKind::kBad && !duration &&
       !at_start_word(reader) && !begins_interval(reader))
