@@ -429,7 +429,7 @@ std::size_t comma_number(const Table& table, std::string_view text)
 bool cells_fault(const Table& table, std::string_view text, Fault& fault)
 {
   // A cell past the header's columns, as the 5 of an unquoted 7,5, would be lost unread.
-  std::size_t extra = table.columns.size();
+  std::size_t extra = std::min(table.columns.size(), table.cells.size());
   while (extra < table.cells.size() && table.cells[extra].empty())
     ++extra;
   std::size_t split = extra < table.cells.size() ? split_number(table) : comma_number(table, text);
