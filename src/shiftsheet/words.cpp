@@ -24,6 +24,8 @@ struct LabelWords {
   Token number;                                  // this one
   bool numbered = false;                         // number holds one read
   int lettered = 0;                              // words that begin with no digit
+  int tokens = 0;                                // tokens read
+  bool date = false;                             // the last one is a date, as 2026-12-07
   std::size_t since_number = 0;                  // words of letters after the last number
   bool has_range = false;                        // the range word begins "from-to":
   Token from;
@@ -34,6 +36,8 @@ struct LabelWords {
 // Notes token, of a label, in words; joins says it is a dash inside a word.
 void note_label_token(const Reader& reader, const Token& token, bool joins, LabelWords& words)
 {
+  ++words.tokens;
+  words.date = token.date;
   const std::size_t none = std::string_view::npos;
   if (joins && words.after_number && peek(reader, 1).kind == TokenKind::kNumber &&
       words.range == none) {
@@ -405,9 +409,11 @@ bool check_bare_range(Reader& reader, std::string_view label)
 {
   const Token& from = peek(reader, 0);
   const Token& to = peek(reader, 2);
+  if (!is_bare_hour(from) || !is_bare_hour(to) || !begins_interval(reader))
+    return true;
   std::string_view last = last_word(label);
-  if (!is_bare_hour(from) || !is_bare_hour(to) || !begins_interval(reader) || is_day_name(last) ||
-      is_day_part(last) || is_start_word(last) || std::any_of(last.begin(), last.end(), is_digit))
+  if (is_day_name(last) || is_day_part(last) || is_start_word(last) ||
+      std::any_of(last.begin(), last.end(), is_digit))
     return true;
   Fault& fault =
       fault_at(reader, FaultKind::kBareRange, from.begin, slice(reader, from.begin, to.end), last);
@@ -481,6 +487,9 @@ bool read_label(Reader& reader)
       next.kind != TokenKind::kOpen && next.kind != TokenKind::kBad && !duration &&
       !at_start_word(reader) && !begins_interval(reader))
     return fail_label_alone(reader, begin, words, end);
+  // A date alone, as most labels are, repeats no time and holds no colon.
+  if (words.tokens == 1 && words.date)
+    return true;
   std::string_view repeat = find_repeat(label);
   if (!repeat.empty())
     return fail(reader, FaultKind::kRepeat,
