@@ -445,6 +445,29 @@ void pass_label_dash(Reader& reader, std::size_t begin, std::size_t end)
     advance(reader);
 }
 
+// Whether the label at begin, before its term, is written as one may be: false, with the fault,
+// where it repeats a time, holds a colon, or is digits alone, as a mistyped clock would be.
+bool check_label_form(Reader& reader, const LabelWords& words, std::size_t begin,
+                      std::string_view label)
+{
+  const Token& next = peek(reader, 0);
+  // A date alone, as most labels are, repeats no time and holds no colon.
+  if (words.tokens == 1 && words.date)
+    return true;
+  std::string_view repeat = find_repeat(label);
+  if (!repeat.empty())
+    return fail(reader, FaultKind::kRepeat,
+                begin + static_cast<std::size_t>(repeat.data() - label.data()), repeat);
+  // A comma in a label stands before a blank, where it is the label's; a colon, nowhere.
+  if (label.find(':') != std::string_view::npos)
+    return fail(reader, FaultKind::kMarkedLabel, begin, label, ":");
+  if (!is_digits_and_blanks(label))
+    return true;
+  if (next.kind == TokenKind::kClock && reader.text[next.begin] == ':' && next.blank_before)
+    return fail(reader, FaultKind::kBlankInClock, words.last, slice(reader, words.last, next.end));
+  return fail(reader, FaultKind::kDigitsLabel, begin, label);
+}
+
 bool read_label(Reader& reader)
 {
   const std::size_t begin = peek(reader, 0).begin;
@@ -487,21 +510,7 @@ bool read_label(Reader& reader)
       next.kind != TokenKind::kOpen && next.kind != TokenKind::kBad && !duration &&
       !at_start_word(reader) && !begins_interval(reader))
     return fail_label_alone(reader, begin, words, end);
-  // A date alone, as most labels are, repeats no time and holds no colon.
-  if (words.tokens == 1 && words.date)
-    return true;
-  std::string_view repeat = find_repeat(label);
-  if (!repeat.empty())
-    return fail(reader, FaultKind::kRepeat,
-                begin + static_cast<std::size_t>(repeat.data() - label.data()), repeat);
-  // A comma in a label stands before a blank, where it is the label's; a colon, nowhere.
-  if (label.find(':') != std::string_view::npos)
-    return fail(reader, FaultKind::kMarkedLabel, begin, label, ":");
-  if (!is_digits_and_blanks(label))
-    return true;
-  if (next.kind == TokenKind::kClock && reader.text[next.begin] == ':' && next.blank_before)
-    return fail(reader, FaultKind::kBlankInClock, words.last, slice(reader, words.last, next.end));
-  return fail(reader, FaultKind::kDigitsLabel, begin, label);
+  return check_label_form(reader, words, begin, label);
 }
 
 bool begins_tag(std::string_view text, std::size_t at)
