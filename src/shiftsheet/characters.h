@@ -62,4 +62,13 @@ inline Digits read_digits(std::string_view text, std::size_t at)
   return digits;
 }
 
+// The last word of text, less the blanks at its end.
+inline std::string_view last_word(std::string_view text)
+{
+  while (!text.empty() && is_blank(text.back()))
+    text.remove_suffix(1);
+  std::size_t blank = text.find_last_of(" \t");
+  return blank == std::string_view::npos ? text : text.substr(blank + 1);
+}
+
 #endif  // SHIFTSUM_SHIFTSHEET_CHARACTERS_H_

@@ -1,10 +1,12 @@
 #include "shiftsheet/reader.h"
 
+#include <algorithm>
 #include <iterator>
 #include <map>
 #include <optional>
 
 #include "shiftsheet/characters.h"
+#include "shiftsheet/names.h"
 
 // Intervals as people write them: in parentheses, or two clocks of any form with a dash or a
 // range word between; and the check that those side by side do not overlap.
@@ -274,4 +276,21 @@ bool check_overlap(Reader& reader, Beside& beside)
     return fail_overlap(reader);
   beside.spans->emplace(last.from, last.to);
   return true;
+}
+
+bool check_bare_range(Reader& reader, std::string_view label)
+{
+  const Token& from = peek(reader, 0);
+  const Token& to = peek(reader, 2);
+  if (!is_bare_hour(from) || !is_bare_hour(to) || !begins_interval(reader))
+    return true;
+  std::string_view last = last_word(label);
+  if (is_day_name(last) || is_day_part(last) || is_start_word(last) ||
+      std::any_of(last.begin(), last.end(), is_digit))
+    return true;
+  Fault& fault =
+      fault_at(reader, FaultKind::kBareRange, from.begin, slice(reader, from.begin, to.end), last);
+  fault.from = from.hour * kHour;
+  fault.to = to.hour * kHour;
+  return false;
 }

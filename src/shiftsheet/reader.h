@@ -134,6 +134,10 @@ std::string_view trimmed(const Reader& reader, std::size_t begin, std::size_t en
 // which begin none, before begins_interval.
 bool may_begin_interval(const Reader& reader);
 
+// Whether bare hours at hand after label are hours: false, with the fault, where its last word
+// names no day, no part of one and no date, as in "Zimmer 12-18", whose numbers could be rooms'.
+bool check_bare_range(Reader& reader, std::string_view label);
+
 // Reads "(start,end)", the token at hand being its "(", into term.
 bool read_paren_interval(Reader& reader, SheetTerm& term);
 

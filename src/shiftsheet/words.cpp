@@ -82,15 +82,6 @@ bool is_one_of(std::string_view text, const std::array<std::string_view, N>& wor
                      [text](std::string_view word) { return is_name(text, word); });
 }
 
-// The last word of text, less the blanks at its end.
-std::string_view last_word(std::string_view text)
-{
-  while (!text.empty() && is_blank(text.back()))
-    text.remove_suffix(1);
-  std::size_t blank = text.find_last_of(" \t");
-  return blank == std::string_view::npos ? text : text.substr(blank + 1);
-}
-
 // Whether text is a word of a month or a week, in any case.
 bool is_month_word(std::string_view text)
 {
@@ -401,25 +392,6 @@ bool is_clock_digits(const Token& token)
   if (token.mark == '\0')
     return token.whole == 3 || token.whole == 4;
   return token.whole >= 1 && token.whole <= 2 && token.fraction == 2;
-}
-
-// Whether bare hours after label are hours: false, with the fault, where its last word names no
-// day, no part of one and no date, as in "Zimmer 12-18", whose numbers could be rooms'.
-bool check_bare_range(Reader& reader, std::string_view label)
-{
-  const Token& from = peek(reader, 0);
-  const Token& to = peek(reader, 2);
-  if (!is_bare_hour(from) || !is_bare_hour(to) || !begins_interval(reader))
-    return true;
-  std::string_view last = last_word(label);
-  if (is_day_name(last) || is_day_part(last) || is_start_word(last) ||
-      std::any_of(last.begin(), last.end(), is_digit))
-    return true;
-  Fault& fault =
-      fault_at(reader, FaultKind::kBareRange, from.begin, slice(reader, from.begin, to.end), last);
-  fault.from = from.hour * kHour;
-  fault.to = to.hour * kHour;
-  return false;
 }
 
 // Whether the label from begin to end names its days and hours one way only: false, with the
