@@ -322,9 +322,11 @@ Date nearest(const Date& day, const Date& date, int weekdays)
       int months = date.year * kMonths + date.month - 1 + step;
       near = {months / kMonths, months % kMonths + 1, day.day};
     }
+    if (!is_date(near))
+      continue;
     std::int64_t apart = std::abs(day_number(near) - day_number(date));
     bool weekday = weekdays == 0 || (weekdays >> (day_number(near) % kDaysPerWeek) & 1) != 0;
-    if (is_date(near) && weekday && (best.year == 0 || apart < gap)) {
+    if (weekday && (best.year == 0 || apart < gap)) {
       best = near;
       gap = apart;
     }
