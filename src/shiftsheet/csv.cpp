@@ -167,6 +167,12 @@ std::string_view unquote(std::string_view text, std::size_t at, std::size_t end,
   return trim(out);
 }
 
+// Whether cell is digits alone, as either part of an unquoted 7,5 is.
+bool is_digits(std::string_view cell)
+{
+  return !cell.empty() && std::all_of(cell.begin(), cell.end(), is_digit);
+}
+
 }  // namespace
 
 bool split_row(std::string_view text, char separator, Table& table)
@@ -384,9 +390,6 @@ bool dated_total(const Table& table, std::size_t& column)
 
 std::size_t split_number(const Table& table)
 {
-  auto digits = [](std::string_view cell) {
-    return !cell.empty() && std::all_of(cell.begin(), cell.end(), is_digit);
-  };
   auto timed = [&table](std::size_t column) {
     Role role = column < table.columns.size() ? table.columns[column].role : Role::kNone;
     return role == Role::kDuration || role == Role::kBreak || role == Role::kStart ||
@@ -395,7 +398,7 @@ std::size_t split_number(const Table& table)
   // The last such comma where the number joined falls in a column of time, and each cell after
   // it, a column to the left, holds a number where its column is one of time too.
   for (std::size_t i = table.cells.size(); i-- > 1 && table.separator == ',';) {
-    bool fits = digits(table.cells[i - 1]) && digits(table.cells[i]) && timed(i - 1) &&
+    bool fits = is_digits(table.cells[i - 1]) && is_digits(table.cells[i]) && timed(i - 1) &&
                 table.offsets[i] == table.offsets[i - 1] + table.cells[i - 1].size() + 1;
     for (std::size_t k = i + 1; k < table.cells.size() && fits; ++k) {
       std::string_view cell = table.cells[k];
@@ -411,15 +414,12 @@ std::size_t split_number(const Table& table)
 // column of none, as 7,30 under Hours and Notes, which could be one number; 0 where none is.
 std::size_t comma_number(const Table& table, std::string_view text)
 {
-  auto digits = [](std::string_view cell) {
-    return !cell.empty() && std::all_of(cell.begin(), cell.end(), is_digit);
-  };
   std::size_t cells = std::min(table.cells.size(), table.columns.size());
   for (std::size_t i = 1; i < cells && table.separator == ','; ++i) {
     Role role = table.columns[i - 1].role;
     Role next = table.columns[i].role;
     if ((role == Role::kDuration || role == Role::kBreak) && next != Role::kDuration &&
-        next != Role::kBreak && digits(table.cells[i - 1]) && digits(table.cells[i]) &&
+        next != Role::kBreak && is_digits(table.cells[i - 1]) && is_digits(table.cells[i]) &&
         text[table.offsets[i]] != '"')
       return i;
   }
@@ -491,12 +491,14 @@ bool is_bare_number(std::string_view cell)
   return token.kind == TokenKind::kNumber && end.kind == TokenKind::kEnd;
 }
 
-void settle(const Table& table, std::string& heading)
+std::int64_t settle(const Table& table, std::string& heading)
 {
   std::int64_t day_first = 0;
   std::int64_t month_first = 0;
   if (!cell_dates(heading, day_first, month_first) ||
       (day_first != month_first && table.order == '\0'))
-    return;
-  date_name(Key::kDay, table.order == 'm' ? month_first : day_first, heading);
+    return 0;
+  std::int64_t date = table.order == 'm' ? month_first : day_first;
+  date_name(Key::kDay, date, heading);
+  return date;
 }

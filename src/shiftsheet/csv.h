@@ -74,8 +74,9 @@ void sort_tags(std::string_view cell, std::string& tag);
 // Whether cell is a number alone, as 3,75 or 8.
 bool is_bare_number(std::string_view cell);
 
-// Writes heading, a date cell as written, as its ISO date where the table's order reads it;
-// it stays as written where it could be either, for the fault of --by day to name both.
-void settle(const Table& table, std::string& heading);
+// Writes heading, a date cell as written, as its ISO date where the table's order reads it,
+// and gives that date as 20261207; it stays as written, and 0 is given, where it could be
+// either, for the fault of --by day to name both.
+std::int64_t settle(const Table& table, std::string& heading);
 
 #endif  // SHIFTSUM_SHIFTSHEET_CSV_H_

@@ -183,11 +183,8 @@ void settle_start(Table& table, Row& row, Entry& entry)
 {
   if (row.dates[0] >= 0 || table.order == '\0')
     return;
-  std::int64_t day_first = 0;
-  std::int64_t month_first = 0;
-  cell_dates(table.cells[row.at[0]], day_first, month_first);
-  row.dates[0] = table.order == 'm' ? month_first : day_first;
-  date_name(Key::kDay, row.dates[0], entry.heading);
+  entry.heading.assign(table.cells[row.at[0]]);
+  row.dates[0] = settle(table, entry.heading);
   table.heading_date = row.dates[0];
 }
 
